@@ -1,0 +1,31 @@
+# Convenience front door; CMake does the work.
+JOBS ?= $(shell nproc)
+BUILD := build
+BENCH_BUILD := build-bench
+SAMPLE ?= samples/SUNSET.GIF
+
+.PHONY: all velmo run test bench clean
+
+all: velmo
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON
+
+velmo: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Show a bundled sample picture.
+run: velmo
+	$(BUILD)/velmo --mount=C:$(CURDIR)/samples $(notdir $(SAMPLE))
+
+# Build and run every test (sanitizers on).
+test: velmo
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	for b in $(BENCH_BUILD)/*_bench; do $$b; done
+
+clean:
+	rm -rf $(BUILD) $(BENCH_BUILD)

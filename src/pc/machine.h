@@ -1,0 +1,112 @@
+// The emulated PC as a whole, as the hosts (src/host) and tests see it: build one from a
+// configuration, make it current for the pc:: calls of pc.h, feed it keys, look at its
+// screen. Devices live below this line, one class per device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+class PortBus;
+class Cpu;
+class VideoAdapter;
+class VideoBios;
+class Console;
+class Keyboard;
+class Clock;
+class Speaker;
+class FarHeap;
+class Dos;
+
+// Which display adapter is plugged in.
+enum class AdapterKind {
+  ega, vga,
+  aheada, aheadb, ativga, chipstech, cirrus, everex, oaktech, paradise, trident, tseng, tseng4, video7,
+};
+
+struct Mount {
+  char letter = 'C';     // drive letter, upper case
+  std::string hostPath;  // host directory that is the drive's root
+};
+
+struct MachineConfig {
+  AdapterKind adapter = AdapterKind::tseng4;
+  uint32_t videoMemoryKB = 0;         // 0: the board's usual size
+  std::vector<Mount> mounts;          // empty: C: = the host root
+  std::string hostWorkingDirectory;   // empty: the process's working directory
+  uint32_t farHeapKB = 400;           // what DOS leaves for the far heap
+  std::vector<std::pair<std::string, std::string>> environment;  // DOS environment
+};
+
+// What a monitor shows, derived from display memory and registers only.
+struct ScanOut {
+  int width = 0, height = 0;     // pixels
+  std::vector<uint8_t> rgb;      // width * height * 3, 8-bit components
+  bool text = false;             // a text mode: the cells below are valid
+  int columns = 0, rows = 0;     // 80 x 25 in text mode
+  std::vector<uint8_t> characters, attributes;  // columns * rows each (code page 437)
+  int cursorColumn = 0, cursorRow = 0;          // 0-based
+  bool cursorVisible = false;
+};
+
+// The side of the hosts that the machine calls when the program blocks, polls, waits or
+// sounds the speaker. Headless, terminal and window hosts implement it.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // The program reads a key and none is queued: show the screen and queue at least one key.
+  virtual void WaitForKey(class Machine& machine) = 0;
+  // The program tests for a key (Kbhit) or draws on: a chance to show progress and queue
+  // keys that have arrived. Called often; must be cheap.
+  virtual void Poll(class Machine& machine) = 0;
+  // The program waits; the host decides whether real time passes.
+  virtual void Sleep(class Machine& machine, uint32_t milliseconds) = 0;
+  // The speaker starts a tone (frequencyHz > 0) or goes silent (0).
+  virtual void Speaker(class Machine& machine, uint32_t frequencyHz) = 0;
+};
+
+class Machine {
+ public:
+  explicit Machine(const MachineConfig& config);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& Config() const { return config_; }
+
+  PortBus& Bus();
+  Cpu& Processor();
+  VideoAdapter& Video();
+  VideoBios& Bios();
+  Console& Text();
+  Keyboard& Keys();
+  Clock& Time();
+  pc::Speaker& Beeper();
+  FarHeap& Heap();
+  Dos& Disk();
+
+  ScanOut Scanout() const;
+
+  void AttachHost(Host* host) { host_ = host; }
+  Host* AttachedHost() const { return host_; }
+
+ private:
+  MachineConfig config_;
+  Host* host_ = nullptr;
+  struct Devices;
+  std::unique_ptr<Devices> devices_;
+};
+
+// The machine that the calls of pc.h act on.
+void MakeCurrent(Machine* machine);
+Machine& Current();
+
+// How Exitprogram leaves: the default flushes standard output and exits the process.
+// Tests and fuzz targets install a handler that unwinds instead; it must not return.
+using ExitHandler = void (*)(int status);
+void SetExitHandler(ExitHandler handler);
+
+}  // namespace pc
