@@ -1,0 +1,32 @@
+// Bank switching and the banked 640 x 480 x 256 pixel routines: a 64 KB window at
+// A000h onto display memory, moved by the chipset's own registers.
+#pragma once
+
+#include <cstdint>
+
+// A chipset's bank routine: programs bank n for reading and writing, then enables
+// interrupts again (Setbank disabled them).
+using BankRoutine = void (*)(int16_t bank);
+
+void Aheadabank(int16_t bank);
+void Aheadbbank(int16_t bank);
+void Ativgabank(int16_t bank);
+void Chipstechbank(int16_t bank);
+void Everexbank(int16_t bank);
+void Oaktechbank(int16_t bank);
+void Paradisebank(int16_t bank);
+void Tridentbank(int16_t bank);
+void Tsengbank(int16_t bank);
+void Tseng4bank(int16_t bank);
+void Video7bank(int16_t bank);
+void Emptybank(int16_t bank);  // Cirrus, and before any identification
+
+extern BankRoutine bankRoutine;
+extern int16_t currentBank;  // bank last selected; -1 after the mode set
+
+// Records n and selects it on the adapter with interrupts disabled.
+void Setbank(int16_t bank);
+
+uint8_t Readbankedpixel(int16_t x, int16_t row);
+// Drops pixels outside modeWidth x modeHeight.
+void Writebankedpixel(int16_t x, int16_t row, uint8_t colour);
