@@ -1,0 +1,4 @@
+// The four help screens shown on F1.
+#pragma once
+
+void Showhelp();
