@@ -1,0 +1,15 @@
+// The choice between the picture's own colours and the fixed palette, and the hardware
+// palette load of each image.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t fixedPalette;          // 1: fixed palette, 0: picture colours
+extern uint8_t colorRemap[256];       // picture colour index -> hardware colour index
+extern uint8_t hardwareColors[256][3];
+extern uint8_t hardwareLuminance[256];
+extern uint8_t pictureRegisters16[17];
+extern uint8_t pictureDac[256][3];
+
+// Chooses the way for the current image and loads the palette registers or the DAC.
+void Initpalette(const uint8_t* colorTable, int16_t colorCount);
