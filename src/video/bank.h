@@ -27,6 +27,6 @@ extern int16_t currentBank;  // bank last selected; -1 after the mode set
 // Records n and selects it on the adapter with interrupts disabled.
 void Setbank(int16_t bank);
 
+// Outside modeWidth x modeHeight reads give 0 and writes are dropped, without a bank switch.
 uint8_t Readbankedpixel(int16_t x, int16_t row);
-// Drops pixels outside modeWidth x modeHeight.
 void Writebankedpixel(int16_t x, int16_t row, uint8_t colour);
