@@ -27,5 +27,8 @@ void Drawfilelist();
 // Draws entry index if it is on the selection's page; highlighted also makes it the
 // selected name on the command row. Moves the cursor.
 void Drawfileentry(int16_t index, bool highlighted);
+// Writes selectedName at the end of the command row, in selectColors, and into
+// positions 57 .. 69 of commandLine.
+void Putselectedname();
 // Moves the selection by step, kept within the list; redraws on a page change.
 void Moveselection(int16_t step);

@@ -1,0 +1,136 @@
+#include "frame/program.h"
+
+#include <cstring>
+#include <string>
+
+#include "colour/tables.h"
+#include "frame/options.h"
+#include "frame/settings.h"
+#include "frame/state.h"
+#include "pc/pc.h"
+#include "shell/command.h"
+
+int startDrive = 0;
+char startDirectory[directoryLength] = {};
+char currentDirectory[directoryLength] = {};
+
+namespace {
+
+// The full starting directory, which may be longer than startDirectory holds, so that
+// the way back is never a shortened path.
+std::string startPath;
+
+constexpr const char* unknownModeMessage =
+    "Unrecognized video mode in SET VELMO=mode\n"
+    "Allowable values: ega, vga, vga16, vga256, vga256x, svga,\n"
+    "aheada, aheadb, ativga, chipstech, everex, oaktech,\n"
+    "paradise, trident, tseng, tseng4, video7";
+
+constexpr const char* exitBanner =
+    "\n"
+    "Velmo V2.1  -  GIF picture viewer for EGA, VGA and super-VGA displays\n"
+    "Written by the Velmo developers; free to copy and share unchanged.\n"
+    "\n"
+    "Names of display adapters and chipsets appear in this program only to\n"
+    "identify the hardware it can drive; they remain the marks of their\n"
+    "respective owners, who have not endorsed this program.\n";
+
+// The longest current directory the system may report.
+constexpr int hostPathLength = 4096;
+
+// The current directory with its drive; when the system cannot report it, the drive
+// and "\..." stand for it.
+std::string Systemdirectory() {
+  std::string path(hostPathLength, '\0');
+  if (!pc::Getcwd(path.data(), hostPathLength)) {
+    return std::string(1, static_cast<char>('A' + pc::Getdisk())) + ":\\...";
+  }
+  path.resize(std::strlen(path.c_str()));
+  return path;
+}
+
+// path as it fits in a directory buffer: whole when it fits, otherwise the drive, "\..."
+// and as many trailing components as fit.
+void Storedirectory(const std::string& path, char* buffer) {
+  if (path.size() < static_cast<size_t>(directoryLength)) {
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return;
+  }
+  const std::string marker = path.substr(0, 2) + "\\...";
+  const size_t room = static_cast<size_t>(directoryLength) - 1 - marker.size();
+  size_t tail = path.find('\\', path.size() - room);
+  if (tail == std::string::npos) tail = path.size() - room;
+  const std::string shortened = marker + path.substr(tail);
+  std::memcpy(buffer, shortened.c_str(), shortened.size() + 1);
+}
+
+// Positions 0 .. 69 blank, the end mark after them, then the arguments each followed by
+// one blank. Arguments beyond the typed part are cut at its end, so the selected file's
+// positions are never overwritten.
+void Buildcommandline(int argumentCount, char** arguments) {
+  std::memset(commandLine, ' ', commandLength);
+  commandLine[commandLength] = '\0';
+  int length = 0;
+  for (int argument = 1; argument < argumentCount && length < typedLength; ++argument) {
+    for (const char* text = arguments[argument]; *text != '\0' && length < typedLength; ++text) {
+      commandLine[length++] = *text;
+    }
+    if (length < typedLength) commandLine[length++] = ' ';
+  }
+  commandLine[length] = '\0';
+}
+
+}  // namespace
+
+void Readcurrentdirectory() { Storedirectory(Systemdirectory(), currentDirectory); }
+
+int Breakhandler() {
+  pc::Textmode(3);
+  pc::Textcolor(7);
+  pc::Printf("control-Break hit.  Program aborting ...\n");
+  return 0;
+}
+
+void Fatalerror(const char* message) {
+  if (pictureFile != nullptr) {
+    pc::Fclose(pictureFile);
+    pictureFile = nullptr;
+  }
+  pc::Textmode(3);
+  pc::Textcolor(7);
+  pc::Clrscr();
+  pc::Printf("velmo: %s\n", message);
+  pc::Exitprogram(-1);
+}
+
+int Velmomain(int argumentCount, char** arguments) {
+  pc::Ctrlbrk(Breakhandler);
+
+  startDrive = pc::Getdisk();
+  startPath = Systemdirectory();
+  Storedirectory(startPath, startDirectory);
+  std::memcpy(currentDirectory, startDirectory, sizeof currentDirectory);
+
+  if (Selectvideomode(pc::Getenv("VELMO")) != 0) Fatalerror(unknownModeMessage);
+
+  Initcolortables();
+  Buildcommandline(argumentCount, arguments);
+  Runshell();
+
+  pc::Setdisk(startDrive);
+  pc::Chdir(startPath.c_str());
+  pc::Printf("%s", exitBanner);
+  return 0;
+}
+
+void Resetframestate() {
+  viewSettings = ViewSettings{};
+  VideoType = AUTODETECT;
+  wordIndex = 0;
+  optionValue = nullptr;
+  Restartoptions();
+  startDrive = 0;
+  startDirectory[0] = '\0';
+  currentDirectory[0] = '\0';
+  startPath.clear();
+}
