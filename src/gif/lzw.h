@@ -29,6 +29,12 @@ struct LzwDecoder {
   uint16_t pixelsLeft = 0;      // pixels still missing from the current row
 };
 extern LzwDecoder lzwDecoder;
+
+// Where finished rows go: Renderscanline, unless a test or a measurement of the decoder
+// alone takes them. Arguments as Renderscanline's.
+using RowHandler = void (*)(const uint8_t* rowBuffer, uint16_t imageLeft, uint16_t pictureRow,
+                            uint16_t imageWidth);
+extern RowHandler rowHandler;
 extern CodeEntry* codeTable;  // far heap, only during Decoderaster
 extern const CodeEntry* outputStack[codeTableSize];
 
