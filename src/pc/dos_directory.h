@@ -1,0 +1,48 @@
+// One host directory as DOS sees it: every entry under an upper-case 8.3 name.
+//
+// The view is read afresh each time it is built (no cache), so files created on the host
+// show at the next search. Short names are deterministic: the host names are taken in
+// byte order, names that are already valid 8.3 (case aside) keep their upper-case form,
+// and every other name gets a "BASE~N.EXT" alias with the lowest free N. Characters that
+// DOS does not allow in a name become "_"; nothing outside printable ASCII ever appears.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+struct DosEntry {
+  std::string hostName;  // the name in the host directory
+  std::string dosName;   // 8.3, upper case, unique within the directory
+  enum class Kind { file, directory, other } kind = Kind::other;  // other: FIFO, device, dangling link
+  uint8_t attribute = 0;  // FileAttribute bits
+  int32_t size = 0;       // bytes, clamped to 32-bit signed
+};
+
+class DosDirectory {
+ public:
+  // Reads hostPath; an unreadable directory gives an empty view.
+  explicit DosDirectory(const std::string& hostPath);
+
+  const std::vector<DosEntry>& Entries() const { return entries_; }
+  // Case-insensitive lookup of a DOS name.
+  const DosEntry* Find(std::string_view dosName) const;
+  // The entry for a host name, exactly as the host spells it.
+  const DosEntry* FindHost(std::string_view hostName) const;
+
+  // A name DOS accepts as it stands (any case): 1-8 name characters, optionally "." and
+  // 1-3 more, every character from the allowed set.
+  static bool IsShortName(std::string_view name);
+  // DOS wildcard match in the 8.3 sense ("*" fills its part, "?" matches any one
+  // character or none at the end of a part), case ignored.
+  static bool Matches(std::string_view dosName, std::string_view pattern);
+
+ private:
+  std::vector<DosEntry> entries_;
+};
+
+}  // namespace pc
