@@ -2,13 +2,15 @@
 // palette load of each image.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 extern int16_t fixedPalette;          // 1: fixed palette, 0: picture colours
 extern uint8_t colorRemap[256];       // picture colour index -> hardware colour index
 extern uint8_t hardwareColors[256][3];
 extern uint8_t hardwareLuminance[256];
-extern uint8_t pictureRegisters16[17];
+// Starts as fixedRegisters16; entries a picture does not set keep earlier values.
+extern std::array<uint8_t, 17> pictureRegisters16;
 extern uint8_t pictureDac[256][3];
 
 // Chooses the way for the current image and loads the palette registers or the DAC.

@@ -1,0 +1,140 @@
+#include "colour/palette.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "colour/adjust.h"
+#include "colour/tables.h"
+#include "frame/program.h"
+#include "frame/settings.h"
+#include "gif/stream.h"
+#include "video/driver.h"
+#include "video/modeset.h"
+
+int16_t fixedPalette = 0;
+uint8_t colorRemap[256] = {};
+uint8_t hardwareColors[256][3] = {};
+uint8_t hardwareLuminance[256] = {};
+std::array<uint8_t, 17> pictureRegisters16 = fixedRegisters16;
+uint8_t pictureDac[256][3] = {};
+
+namespace {
+
+constexpr int paletteRegisters = 16;
+
+bool Fixedpalettechosen() {
+  const ViewSettings& settings = viewSettings;
+  if (settings.orderedDither != 0 || settings.randomDither != 0 || settings.halftone != 0 ||
+      settings.pixelation != 0 || settings.posterize != 0) {
+    return true;
+  }
+  if (screenColors == 16 && (settings.monochrome != 0 || settings.brightness != unsetValue ||
+                             settings.contrast != unsetValue)) {
+    return true;
+  }
+  return gifPicture.pictureColors > screenColors;
+}
+
+// Puts the darkest of the first count colours into hardware colour 0, the colour the
+// mode set cleared the screen to; returns its index d, which exchanges places with 0.
+int Exchangedarkest(int count) {
+  for (int index = 0; index <= count && index < 256; ++index) {
+    colorRemap[index] = static_cast<uint8_t>(index);
+  }
+  int darkest = 0;
+  int darkestSum = 10000;
+  for (int index = 0; index < count; ++index) {
+    const int sum = hardwareColors[index][0] + hardwareColors[index][1] + hardwareColors[index][2];
+    if (sum < darkestSum) {
+      darkestSum = sum;
+      darkest = index;
+    }
+  }
+  colorRemap[0] = static_cast<uint8_t>(darkest);
+  colorRemap[darkest] = 0;
+  return darkest;
+}
+
+// Only 16 palette registers exist: a table entry beyond them is drawn with the nearest
+// of the 16 colours loaded, by the city-block distance of the maps.
+void Remapbeyondregisters(const uint8_t* colorTable, int count) {
+  for (int index = paletteRegisters; index < count; ++index) {
+    const uint8_t* colour = colorTable + 3 * index;
+    int best = 0;
+    int bestDistance = 0;
+    for (int entry = 0; entry < paletteRegisters; ++entry) {
+      const int distance = std::abs(colour[0] - hardwareColors[entry][0]) +
+                           std::abs(colour[1] - hardwareColors[entry][1]) +
+                           std::abs(colour[2] - hardwareColors[entry][2]);
+      if (entry == 0 || distance < bestDistance) {
+        best = entry;
+        bestDistance = distance;
+      }
+    }
+    colorRemap[index] = colorRemap[best];
+  }
+}
+
+void Loadpicture16(const uint8_t* colorTable, int count) {
+  const int loaded = std::min(count, paletteRegisters);
+  for (int index = 0; index < loaded; ++index) {
+    const uint8_t* colour = colorTable + 3 * index;
+    const int r = colour[0] >> 6, g = colour[1] >> 6, b = colour[2] >> 6;
+    pictureRegisters16[index] = egaColorCodes[16 * r + 4 * g + b];
+    hardwareColors[index][0] = twoBitLevels[r];
+    hardwareColors[index][1] = twoBitLevels[g];
+    hardwareColors[index][2] = twoBitLevels[b];
+  }
+  const int darkest = Exchangedarkest(loaded);
+  std::swap(pictureRegisters16[0], pictureRegisters16[darkest]);
+  Remapbeyondregisters(colorTable, count);
+  Setpaletteregisters(pictureRegisters16.data());
+}
+
+void Loadpicture256(int count) {
+  for (int index = 0; index < count; ++index) {
+    for (int component = 0; component < 3; ++component) {
+      pictureDac[index][component] = static_cast<uint8_t>(adjustedColors[index][component] >> 2);
+      hardwareColors[index][component] = adjustedColors[index][component];
+    }
+  }
+  const int darkest = Exchangedarkest(count);
+  std::swap_ranges(pictureDac[0], pictureDac[0] + 3, pictureDac[darkest]);
+  Setdacblock(&pictureDac[0][0], 0, static_cast<int16_t>(count));
+}
+
+}  // namespace
+
+void Initpalette(const uint8_t* colorTable, int16_t colorCount) {
+  const int count = std::clamp<int>(colorCount, 0, 256);
+  fixedPalette = Fixedpalettechosen() ? 1 : 0;
+  switch (VideoType) {
+    case EGA:
+    case VGA16:
+      if (fixedPalette != 0) {
+        std::memcpy(hardwareColors, fixedColors16, sizeof fixedColors16);
+        Setpaletteregisters(fixedRegisters16.data());
+      } else {
+        Loadpicture16(colorTable, count);
+      }
+      break;
+    case VGA256:
+    case VGA256X:
+    case SVGA:
+      if (fixedPalette != 0) {
+        std::memcpy(hardwareColors, fixedColors256, sizeof fixedColors256);
+        Setdacblock(&fixedDac256[0][0], 0, 256);
+      } else {
+        Loadpicture256(count);
+      }
+      break;
+    default:
+      Fatalerror("Error in Initpalette case");
+  }
+  const int colours = std::clamp<int>(screenColors, 0, 256);
+  for (int index = 0; index < colours; ++index) {
+    hardwareLuminance[index] =
+        Luminance(hardwareColors[index][0], hardwareColors[index][1], hardwareColors[index][2]);
+  }
+}

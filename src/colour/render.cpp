@@ -1,0 +1,161 @@
+#include "colour/render.h"
+
+#include <algorithm>
+
+#include "colour/adjust.h"
+#include "colour/palette.h"
+#include "colour/tables.h"
+#include "frame/settings.h"
+#include "gif/display.h"
+#include "gif/geometry.h"
+#include "gif/stream.h"
+#include "video/driver.h"
+
+uint16_t lastRenderedRow = 10000;
+int16_t lastRenderedScreenRow = 10000;
+
+namespace {
+
+// The pixel effects of one screen row, with everything that depends only on the row
+// worked out before its pixels.
+struct RowEffects {
+  int orderedDither;
+  int randomDither;
+  bool halftone;
+  int posterize;
+  int threshold;            // components at or beyond it from either end are not dithered
+  int ditherStep[4];        // ordered dither offset by column mod 4
+  int halftoneThreshold[4];  // by column mod 4
+};
+
+int Halftonethreshold(int matrixValue) {
+  const int threshold = matrixValue * 16 - 1;
+  if (threshold < 32) return 32;
+  if (threshold > 223) return 223;
+  if (threshold >= 128 && threshold <= 159) return 127;
+  if (threshold >= 160 && threshold <= 192) return 193;
+  return threshold;
+}
+
+int Posterizecomponent(int component, int levels) {
+  if (levels == 4) {
+    if (component < 63) return 0;
+    if (component < 127) return 85;
+    return component < 191 ? 170 : 255;
+  }
+  if (levels == 3) {
+    if (component < 85) return 0;
+    return component < 170 ? 127 : 255;
+  }
+  return component < 128 ? 0 : 255;
+}
+
+RowEffects Roweffects(int y) {
+  const ViewSettings& settings = viewSettings;
+  RowEffects effects{};
+  effects.orderedDither = settings.orderedDither;
+  effects.randomDither = settings.randomDither;
+  effects.halftone = settings.halftone != 0;
+  effects.posterize = settings.posterize;
+  effects.threshold = (effects.orderedDither + effects.randomDither) >> 2;
+  const uint8_t* matrixRow = ditherMatrix + (y & 3) * 4;
+  for (int column = 0; column < 4; ++column) {
+    const int value = std::clamp<int>(matrixRow[column], 2, 15);
+    effects.ditherStep[column] = value * effects.orderedDither / 16 - (effects.orderedDither >> 1);
+    effects.halftoneThreshold[column] = Halftonethreshold(matrixRow[column]);
+  }
+  return effects;
+}
+
+// The fixed-palette colour of one pixel: the position effects on its adjusted colour,
+// then the checkerboard choice between the nearest entry and its partner.
+uint8_t Fixedcolour(const RowEffects& effects, uint8_t pictureIndex, int x, int y,
+                    int& noisePosition) {
+  int component[3] = {adjustedColors[pictureIndex][0], adjustedColors[pictureIndex][1],
+                      adjustedColors[pictureIndex][2]};
+  const int low = effects.threshold;
+  const int high = 255 - effects.threshold;
+  if (effects.orderedDither != 0) {
+    const int step = effects.ditherStep[x & 3];
+    for (int& value : component) {
+      if (value > low && high > value) value += step;
+    }
+  }
+  if (effects.randomDither != 0) {
+    const int noise = noiseTable[noisePosition] % effects.randomDither - (effects.randomDither >> 1);
+    noisePosition = (noisePosition + 1) & 255;
+    for (int& value : component) {
+      if (value > low && high > value) value += noise;
+    }
+  }
+  if (effects.halftone) {
+    const int threshold = effects.halftoneThreshold[x & 3];
+    for (int& value : component) value = value < threshold ? 0 : 255;
+  }
+  if (effects.posterize != 0) {
+    for (int& value : component) value = Posterizecomponent(value, effects.posterize);
+  }
+  for (int& value : component) value = std::clamp(value, 0, 255);
+
+  const int cell = mapIndex(static_cast<uint8_t>(component[0]), static_cast<uint8_t>(component[1]),
+                            static_cast<uint8_t>(component[2]));
+  const uint8_t a = nearestMap[cell];
+  const uint8_t b = partnerMap[cell];
+  if (((x + y) & 1) == 0) return hardwareLuminance[a] < hardwareLuminance[b] ? a : b;
+  return hardwareLuminance[a] > hardwareLuminance[b] ? a : b;
+}
+
+void Drawscreenrow(const uint8_t* decodedRow, int imageLeft, uint16_t pictureRow, int y, int left,
+                   int right) {
+  lastRenderedRow = pictureRow;
+  lastRenderedScreenRow = static_cast<int16_t>(y);
+  const uint16_t* columnMap = displayGeometry.columnMap;
+  const bool transparent = graphicControl.transparentFlag;
+  const uint8_t transparentIndex = graphicControl.transparentIndex;
+
+  if (fixedPalette == 0) {
+    // Every pixel effect chooses the fixed palette, so here a pixel is just its remap.
+    for (int x = left; x <= right; ++x) {
+      screenLine[x] = colorRemap[decodedRow[columnMap[x] - imageLeft]];
+    }
+  } else {
+    const RowEffects effects = Roweffects(y);
+    int noisePosition = noiseTable[y & 255];
+    for (int x = left; x <= right; ++x) {
+      screenLine[x] = Fixedcolour(effects, decodedRow[columnMap[x] - imageLeft], x, y, noisePosition);
+    }
+  }
+  if (transparent) {
+    for (int x = left; x <= right; ++x) {
+      if (decodedRow[columnMap[x] - imageLeft] == transparentIndex) {
+        screenLine[x] = Readpixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+      }
+    }
+  }
+  Writescanline(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y),
+                screenLine);
+}
+
+}  // namespace
+
+void Renderscanline(const uint8_t* decodedRow, uint16_t imageLeft, uint16_t pictureRow,
+                    uint16_t imageWidth) {
+  const uint16_t* rowMap = displayGeometry.rowMap;
+  const uint16_t* columnMap = displayGeometry.columnMap;
+  const int left = std::max<int>(visibleLeft, 0);
+  const int right = std::min<int>(visibleRight, columnMapSize - 1);
+  const int bottom = std::min<int>(visibleBottom, rowMapSize - 1);
+  // The column map never decreases, so its two ends show whether every column of the
+  // range reads inside the row; a range that does not is not drawn.
+  if (left > right || columnMap[left] < imageLeft ||
+      columnMap[right] - imageLeft >= static_cast<int>(imageWidth)) {
+    return;
+  }
+  int y = pictureRow > lastRenderedRow ? lastRenderedScreenRow : visibleTop;
+  y = std::max(y, 0);
+  while (y <= bottom && rowMap[y] < pictureRow) ++y;
+  while (y <= bottom && rowMap[y] == pictureRow) {
+    Drawscreenrow(decodedRow, imageLeft, pictureRow, y, left, right);
+    ++y;
+  }
+}

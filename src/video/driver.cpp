@@ -1,0 +1,214 @@
+#include "video/driver.h"
+
+#include <algorithm>
+
+#include "colour/tables.h"
+#include "frame/program.h"
+#include "frame/settings.h"
+#include "gif/stream.h"
+#include "pc/pc.h"
+#include "video/bank.h"
+#include "video/modeset.h"
+#include "video/pixels.h"
+#include "video/ports.h"
+#include "video/svga.h"
+
+int16_t screenWidth = 0;
+int16_t screenHeight = 0;
+int16_t screenColors = 0;
+
+namespace {
+
+constexpr uint8_t biosMode640x350 = 0x10;
+constexpr uint8_t biosMode640x480 = 0x12;
+constexpr uint8_t biosMode320x200 = 0x13;
+constexpr int linearRowBytes = 320;
+
+enum Adapter : int16_t { noAdapter = 0, egaAdapter = 1, vgaAdapter = 2 };
+
+void Requirevga() {
+  if (Detectadapter() != vgaAdapter) Fatalerror("VGA not available");
+}
+
+void Resolvetype() {
+  switch (VideoType) {
+    case EGA:
+      // The EGA mode is set on a VGA as well.
+      if (Detectadapter() == noAdapter) Fatalerror("EGA not available");
+      break;
+    case VGA:
+      Requirevga();
+      VideoType = gifPicture.pictureColors > 16 ? VGA256 : VGA16;
+      break;
+    case VGA16:
+    case VGA256:
+    case VGA256X:
+      Requirevga();
+      break;
+    case SVGA:
+      Requirevga();
+      if (Detectsvga() == 0) Fatalerror("Cannot detect SVGA board");
+      if (!has512k) Fatalerror("Must have 512K on SVGA board");
+      break;
+    case SVGACHIP:
+      Requirevga();
+      Selectsvga();
+      VideoType = SVGA;
+      break;
+    case AUTODETECT:
+      switch (Detectadapter()) {
+        case noAdapter:
+          Fatalerror("VELMO requires EGA, VGA, or SVGA");
+        case egaAdapter:
+          VideoType = EGA;
+          break;
+        default:
+          // No memory test on this path: a small board still gets its 256-colour mode.
+          VideoType = Detectsvga() != 0 ? SVGA : VGA256X;
+          break;
+      }
+      break;
+    default:
+      Fatalerror("Error in Initializegraphics caseA");
+  }
+}
+
+void Publish(int16_t colours, int16_t width, int16_t height) {
+  screenColors = colours;
+  screenWidth = width;
+  screenHeight = height;
+}
+
+void Setmode() {
+  switch (VideoType) {
+    case EGA:
+      Setbiosmode(biosMode640x350);
+      Publish(16, 640, 350);
+      break;
+    case VGA16:
+      Setbiosmode(biosMode640x480);
+      Publish(16, 640, 480);
+      break;
+    case VGA256:
+      Setbiosmode(biosMode320x200);
+      Publish(256, 320, 200);
+      break;
+    case VGA256X:
+      Setvga256x();
+      Publish(256, 360, 480);
+      break;
+    case SVGA:
+      Setsvgamode();
+      Publish(256, 640, 480);
+      modeWidth = 640;
+      modeHeight = 480;
+      break;
+    default:
+      Fatalerror("Error in Initializegraphics caseB");
+  }
+}
+
+// Narrows first..last to the screen's columns; false when none remain.
+bool Clipcolumns(int16_t& first, int16_t& last) {
+  first = std::max<int16_t>(first, 0);
+  last = std::min<int16_t>(last, static_cast<int16_t>(screenWidth - 1));
+  return first <= last;
+}
+
+bool Onscreen(int16_t x, int16_t row) {
+  return x >= 0 && x < screenWidth && row >= 0 && row < screenHeight;
+}
+
+uint16_t Linearoffset(int16_t x, int16_t row) {
+  return static_cast<uint16_t>(row * linearRowBytes + x);
+}
+
+uint8_t Readlinearpixel(int16_t x, int16_t row) {
+  return pc::Peekb(videoSegment, Linearoffset(x, row));
+}
+
+using PixelReader = uint8_t (*)(int16_t x, int16_t row);
+using PixelWriter = void (*)(int16_t x, int16_t row, uint8_t colour);
+
+// The pixel routine of the effective type; any other type is fatal with failure.
+PixelReader Pixelreader(const char* failure) {
+  switch (VideoType) {
+    case EGA:
+    case VGA16:
+      return Readplanarpixel;
+    case VGA256:
+      return Readlinearpixel;
+    case VGA256X:
+      return Readunchainedpixel;
+    case SVGA:
+      return Readbankedpixel;
+    default:
+      Fatalerror(failure);
+  }
+}
+
+}  // namespace
+
+int16_t Detectadapter() {
+  pc::Registers information;
+  information.ax = 0x1200;
+  information.bx = 0x5510;  // BH = 55h stays when no EGA BIOS answers
+  pc::Int10(information);
+  if (information.bh() == 0x55) return noAdapter;
+  pc::Registers combination;
+  combination.ax = 0x1A00;
+  pc::Int10(combination);
+  return combination.al() == 0x1A ? vgaAdapter : egaAdapter;
+}
+
+void Initializegraphics() {
+  Resolvetype();
+  Setmode();
+  const bool sixteenColours = VideoType == EGA || VideoType == VGA16;
+  nearestMap = sixteenColours ? nearestMap16 : nearestMap256;
+  partnerMap = sixteenColours ? partnerMap16 : partnerMap256;
+}
+
+void Readscanline(int16_t first, int16_t last, int16_t row, uint8_t* buffer) {
+  if (last < first) return;
+  const PixelReader readPixel = Pixelreader("Error in Readscanline case");
+  if (!Clipcolumns(first, last)) return;
+  if (row < 0 || row >= screenHeight) {
+    std::fill(buffer + first, buffer + last + 1, uint8_t{0});
+    return;
+  }
+  for (int16_t x = first; x <= last; ++x) buffer[x] = readPixel(x, row);
+}
+
+void Writescanline(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
+  if (last < first) return;
+  PixelWriter writePixel = nullptr;
+  switch (VideoType) {
+    case EGA:
+    case VGA16:
+      writePixel = Writeplanarpixel;
+      break;
+    case VGA256:
+      break;  // one block copy below
+    case VGA256X:
+      writePixel = Writeunchainedpixel;
+      break;
+    case SVGA:
+      writePixel = Writebankedpixel;
+      break;
+    default:
+      Fatalerror("Error in Writescanline case");
+  }
+  if (!Clipcolumns(first, last) || row < 0 || row >= screenHeight) return;
+  if (writePixel == nullptr) {
+    pc::Pokeblock(videoSegment, Linearoffset(first, row), buffer + first,
+                  static_cast<uint16_t>(last - first + 1));
+    return;
+  }
+  for (int16_t x = first; x <= last; ++x) writePixel(x, row, buffer[x]);
+}
+
+uint8_t Readpixel(int16_t x, int16_t row) {
+  const PixelReader readPixel = Pixelreader("Error in Readpixel case");
+  return Onscreen(x, row) ? readPixel(x, row) : 0;
+}
