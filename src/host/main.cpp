@@ -1,10 +1,74 @@
-// velmo [host options] [options] [GIFfilename]
+// velmo [host options] [options] [GIFfilename]: the emulated PC with the program on it.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "frame/program.h"
+#include "host/display.h"
+#include "host/host_options.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
+extern char** environ;
+
+namespace {
+
+// The program's end unwinds to main, so that the host and the machine are destroyed in
+// order (a front-end gives the terminal back) before the process exits.
+struct ProgramEnd {
+  int status;
+};
+
+[[noreturn]] void EndProgram(int status) { throw ProgramEnd{status}; }
+
+// The DOS environment is the host's.
+void CopyEnvironment(pc::MachineConfig& config) {
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text = *entry;
+    size_t equals = text.find('=');
+    if (equals != std::string_view::npos && equals > 0)
+      config.environment.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+  }
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "velmo: %s\n", message.c_str());
+  return host::usageErrorStatus;
+}
+
+}  // namespace
+
 int main(int argumentCount, char** arguments) {
-  pc::Machine machine(pc::MachineConfig{});
-  pc::MakeCurrent(&machine);
-  pc::Exitprogram(Velmomain(argumentCount, arguments));
+  std::string error;
+  std::optional<host::HostOptions> options = host::ParseHostOptions(argumentCount, arguments, error);
+  if (!options) return Fail(error);
+  if (!options->snapshotDirectory.empty()) {
+    std::error_code fault;
+    std::filesystem::create_directories(options->snapshotDirectory, fault);
+    if (fault) return Fail("--snapshot=" + options->snapshotDirectory + ": " + fault.message());
+  }
+  CopyEnvironment(options->machine);
+
+  std::unique_ptr<pc::Host> display = host::CreateHost(*options, error);
+  if (!display) return Fail(error);
+  int status = 0;
+  {
+    pc::Machine machine(options->machine);
+    machine.AttachHost(display.get());
+    pc::MakeCurrent(&machine);
+    pc::SetExitHandler(EndProgram);
+    std::vector<char*> programArguments;
+    for (std::string& argument : options->programArguments) programArguments.push_back(argument.data());
+    programArguments.push_back(nullptr);
+    try {
+      status = Velmomain(static_cast<int>(programArguments.size() - 1), programArguments.data());
+      pc::Exitprogram(status);
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    std::fflush(stdout);
+    pc::MakeCurrent(nullptr);
+  }
+  return status & 0xFF;
 }
