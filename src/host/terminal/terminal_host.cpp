@@ -1,0 +1,162 @@
+#include "host/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "host/terminal/key_decoder.h"
+#include "host/window/speaker_audio.h"
+#include "pc/keyboard.h"
+
+namespace frontend {
+
+namespace {
+
+// A clock read through the vDSO: no system call, a few milliseconds of resolution.
+int64_t CoarseNowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// How often progress is shown while the program draws: text and blocks cost little,
+// whole images more.
+int64_t PresentIntervalMs(Graphics graphics) { return graphics == Graphics::blocks ? 40 : 100; }
+
+constexpr int queryTimeoutMs = 150;
+
+}  // namespace
+
+std::unique_ptr<TerminalHost> TerminalHost::Open(const TerminalOptions& options) {
+  std::unique_ptr<TerminalSession> session = TerminalSession::Open();
+  if (!session) return nullptr;
+  const TerminalEnvironment environment = TerminalEnvironment::FromProcess();
+  QueryAnswers answers;
+  if (!options.graphics && !environment.insideTmux) {
+    answers = ParseQueryAnswers(session->Ask(terminalQuery, QueryAnswered, queryTimeoutMs));
+  }
+  const Capabilities capabilities = ChooseCapabilities(options.graphics, answers, environment);
+  return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(session), capabilities, options.mute));
+}
+
+TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute)
+    : session_(std::move(session)), capabilities_(capabilities), screen_(capabilities), mute_(mute) {
+  if (!mute_) audio_ = SpeakerAudio::Open();
+  if (pipe(wakeFds_) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+  reader_ = std::thread(&TerminalHost::ReadKeys, this);
+}
+
+TerminalHost::~TerminalHost() {
+  if (wakeFds_[1] >= 0) {
+    const char stop = 0;
+    (void)!write(wakeFds_[1], &stop, 1);
+  }
+  if (reader_.joinable()) reader_.join();
+  for (int fd : wakeFds_) {
+    if (fd >= 0) close(fd);
+  }
+  if (audio_) audio_->Drain();
+}
+
+void TerminalHost::ReadKeys() {
+  const char* terminalName = std::getenv("TERM");
+  KeyDecoder decoder(terminalName ? terminalName : "xterm");
+  KeyDecoder::Status status = KeyDecoder::Status::none;
+  while (true) {
+    pollfd fds[2] = {{session_->InputFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+    const bool incomplete = status == KeyDecoder::Status::incomplete;
+    const int ready = poll(fds, 2, incomplete ? KeyDecoder::escapeWaitMs : -1);
+    if (ready < 0) continue;  // a signal (a resize)
+    if (fds[1].revents) return;
+    std::deque<KeyEvent> events;
+    KeyEvent event;
+    bool gone = false;
+    if (ready == 0) {
+      status = decoder.Flush(event);
+    } else {
+      char buffer[256];
+      const ssize_t count = read(session_->InputFd(), buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count > 0) decoder.Push(std::string_view(buffer, static_cast<size_t>(count)));
+      gone = count <= 0;
+      status = decoder.Next(event);
+    }
+    while (status == KeyDecoder::Status::key) {
+      events.push_back(event);
+      status = decoder.Next(event);
+    }
+    // When the terminal is gone nobody can type any more: that ends the program.
+    if (gone) events.push_back(KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
+    if (!events.empty()) {
+      std::lock_guard lock(mutex_);
+      keys_.insert(keys_.end(), events.begin(), events.end());
+      keysWaiting_ = true;
+      keyArrived_.notify_all();
+    }
+    if (gone) return;
+  }
+}
+
+bool TerminalHost::DeliverKeys(pc::Machine& machine) {
+  if (!keysWaiting_.load(std::memory_order_acquire)) return false;
+  std::deque<KeyEvent> events;
+  {
+    std::lock_guard lock(mutex_);
+    events.swap(keys_);
+    keysWaiting_ = false;
+  }
+  for (const KeyEvent& event : events) {
+    if (event.kind == KeyEvent::Kind::ctrlBreak) {
+      machine.Keys().PressBreak();
+    } else {
+      machine.Keys().Push(pc::Key{event.key.ascii, event.key.scan});
+    }
+  }
+  return !events.empty();
+}
+
+void TerminalHost::Present(pc::Machine& machine) {
+  if (session_->TakeResized()) screen_.Invalidate();
+  const std::string frame = screen_.Frame(machine.Scanout(), session_->Size());
+  if (!frame.empty()) session_->Write(frame);
+  lastPresentMs_ = CoarseNowMs();
+}
+
+void TerminalHost::WaitForKey(pc::Machine& machine) {
+  Present(machine);
+  while (!DeliverKeys(machine)) {
+    std::unique_lock lock(mutex_);
+    // Wakes for keys, and now and then to redraw after a resize.
+    if (!keyArrived_.wait_for(lock, std::chrono::milliseconds(100), [this] { return keysWaiting_.load(); })) {
+      lock.unlock();
+      Present(machine);
+    }
+  }
+}
+
+void TerminalHost::Poll(pc::Machine& machine) {
+  DeliverKeys(machine);
+  if (CoarseNowMs() - lastPresentMs_ >= PresentIntervalMs(capabilities_.graphics)) Present(machine);
+}
+
+void TerminalHost::Sleep(pc::Machine& machine, uint32_t milliseconds) {
+  Present(machine);
+  if (audio_) audio_->Pass(milliseconds);
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  DeliverKeys(machine);
+}
+
+void TerminalHost::Speaker(pc::Machine&, uint32_t frequencyHz) {
+  if (mute_) return;
+  if (audio_) {
+    audio_->Sound(frequencyHz);
+  } else if (frequencyHz != 0) {
+    session_->Write("\a");
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,155 @@
+#include "host/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace frontend {
+
+namespace {
+
+// Everything Restore needs, reachable from a signal handler.
+struct SavedState {
+  std::atomic<bool> active = false;
+  int terminalFd = -1;  // the terminal, which standard output was
+  int heldOutputFd = -1;  // where standard output goes meanwhile
+  termios modes{};
+};
+SavedState saved;
+std::atomic<bool> resized = false;
+
+constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
+// Normal screen, pen, cursor shape and visibility, autowrap back.
+constexpr char leaveSequence[] = "\x1b[0m\x1b[?2026l\x1b[2J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd wait{fd, POLLOUT, 0};
+        poll(&wait, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+void OnFatalSignal(int signalNumber) {
+  TerminalSession::Restore();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void OnResize(int) { resized = true; }
+
+void RestoreAfterExit() {
+  std::fflush(stdout);  // exit() flushes only after its handlers have run
+  TerminalSession::Restore();
+}
+
+void InstallHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnFatalSignal;
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    sigaction(signalNumber, &action, nullptr);
+  }
+  action.sa_handler = OnResize;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::Open() {
+  if (saved.active || !isatty(0) || !isatty(1)) return nullptr;
+  termios modes{};
+  if (tcgetattr(0, &modes) != 0) return nullptr;
+  // Standard output is held in an unnamed temporary file until the terminal is back.
+  char heldPath[] = "/tmp/velmo-output-XXXXXX";
+  const int heldFd = mkstemp(heldPath);
+  if (heldFd < 0) return nullptr;
+  unlink(heldPath);
+  std::fflush(stdout);
+  saved.terminalFd = dup(1);
+  saved.heldOutputFd = heldFd;
+  saved.modes = modes;
+  dup2(heldFd, 1);
+
+  termios raw = modes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(0, TCSAFLUSH, &raw);
+  saved.active = true;
+  InstallHandlers();
+  std::atexit(RestoreAfterExit);
+  WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
+  return std::unique_ptr<TerminalSession>(new TerminalSession());
+}
+
+TerminalSession::~TerminalSession() { RestoreAfterExit(); }
+
+void TerminalSession::Restore() {
+  if (!saved.active.exchange(false)) return;
+  WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
+  tcsetattr(0, TCSAFLUSH, &saved.modes);
+  dup2(saved.terminalFd, 1);
+  char buffer[4096];
+  off_t offset = 0;
+  ssize_t count;
+  while ((count = pread(saved.heldOutputFd, buffer, sizeof buffer, offset)) > 0) {
+    WriteAll(1, buffer, static_cast<size_t>(count));
+    offset += count;
+  }
+  close(saved.heldOutputFd);
+  close(saved.terminalFd);
+}
+
+void TerminalSession::Write(std::string_view bytes) { WriteAll(saved.terminalFd, bytes.data(), bytes.size()); }
+
+std::string TerminalSession::Ask(std::string_view query, bool (*answered)(std::string_view), int timeoutMs) {
+  Write(query);
+  std::string replies;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!answered(replies)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd wait{InputFd(), POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[256];
+    const ssize_t count = read(InputFd(), buffer, sizeof buffer);
+    if (count <= 0) break;
+    replies.append(buffer, static_cast<size_t>(count));
+  }
+  return replies;
+}
+
+TerminalSize TerminalSession::Size() const {
+  winsize size{};
+  if (ioctl(saved.terminalFd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  return TerminalSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+bool TerminalSession::TakeResized() { return resized.exchange(false); }
+
+}  // namespace frontend
+
