@@ -12,6 +12,7 @@ namespace pc {
 
 class PortBus;
 class Cpu;
+class SystemMemory;
 class VideoAdapter;
 class VideoBios;
 class Console;
@@ -87,6 +88,8 @@ class Machine {
   pc::Speaker& Beeper();
   FarHeap& Heap();
   Dos& Disk();
+  SystemMemory& Memory();  // RAM outside the display window and the video ROM
+  const VideoAdapter& Video() const;
 
   ScanOut Scanout() const;
 

@@ -120,3 +120,6 @@ void* Farmalloc(uint32_t bytes);  // nullptr when the heap cannot supply the blo
 void Farfree(void* block);
 
 }  // namespace pc
+
+// The port and memory calls are inline for speed.
+#include "pc/fast_path.h"

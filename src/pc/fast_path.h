@@ -1,0 +1,97 @@
+// Inline definitions of the port, interrupt-flag and memory calls of pc.h, so that the
+// program's register and display-memory traffic reaches the display adapter without a
+// function call per access. Included at the end of pc.h; nothing else includes it.
+#pragma once
+
+#include "pc/cpu.h"
+#include "pc/port_bus.h"
+#include "pc/system_memory.h"
+#include "pc/vga/video_adapter.h"
+
+namespace pc {
+
+class Machine;
+
+namespace detail {
+
+// The devices of the current machine (MakeCurrent fills it).
+struct CurrentDevices {
+  Machine* machine = nullptr;
+  PortBus* bus = nullptr;
+  Cpu* cpu = nullptr;
+  VideoAdapter* video = nullptr;
+  SystemMemory* memory = nullptr;
+};
+inline CurrentDevices current;
+
+inline bool InVideoPorts(uint16_t port) {
+  return static_cast<uint16_t>(port - PortBus::videoFirst) <= PortBus::videoLast - PortBus::videoFirst;
+}
+inline uint32_t Linear(uint16_t segment, uint16_t offset) {
+  return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFFu;
+}
+inline void Record(BusAccess::Kind kind, uint16_t port, uint16_t value, uint8_t width) {
+  current.bus->Record({kind, port, value, width, current.cpu->InterruptsEnabled()});
+}
+inline void Write8(uint16_t port, uint8_t value) {
+  if (InVideoPorts(port)) return current.video->WritePort(port, value);
+  current.bus->Write8(port, value);
+}
+
+}  // namespace detail
+
+inline void Outportb(uint16_t port, uint8_t value) {
+  if (detail::current.bus->Recording()) detail::Record(BusAccess::Kind::write, port, value, 8);
+  detail::Write8(port, value);
+}
+
+inline uint8_t Inportb(uint16_t port) {
+  const uint8_t value = detail::InVideoPorts(port) ? detail::current.video->ReadPort(port)
+                                                   : detail::current.bus->Read8(port);
+  if (detail::current.bus->Recording()) detail::Record(BusAccess::Kind::read, port, value, 8);
+  return value;
+}
+
+inline void Outport(uint16_t port, uint16_t value) {
+  if (detail::current.bus->Recording()) detail::Record(BusAccess::Kind::write, port, value, 16);
+  detail::Write8(port, static_cast<uint8_t>(value));
+  detail::Write8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
+
+inline void Disable() { detail::current.cpu->SetInterruptsEnabled(false); }
+inline void Enable() { detail::current.cpu->SetInterruptsEnabled(true); }
+
+inline uint8_t Peekb(uint16_t segment, uint16_t offset) {
+  const uint32_t linear = detail::Linear(segment, offset);
+  if (linear - VideoAdapter::windowBase < VideoAdapter::windowBytes) {
+    return detail::current.video->ReadMemory(linear - VideoAdapter::windowBase);
+  }
+  return detail::current.memory->Read(linear);
+}
+
+inline void Pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
+  const uint32_t linear = detail::Linear(segment, offset);
+  if (linear - VideoAdapter::windowBase < VideoAdapter::windowBytes) {
+    return detail::current.video->WriteMemory(linear - VideoAdapter::windowBase, value);
+  }
+  detail::current.memory->Write(linear, value);
+}
+
+// The low byte first, then the high byte at the next address (which may wrap in the segment
+// for offset FFFFh, as on an 8086).
+inline uint16_t Peek(uint16_t segment, uint16_t offset) {
+  const uint8_t low = Peekb(segment, offset);
+  const uint8_t high = Peekb(segment, static_cast<uint16_t>(offset + 1));
+  return static_cast<uint16_t>(low | high << 8);
+}
+
+inline void Poke(uint16_t segment, uint16_t offset, uint16_t value) {
+  Pokeb(segment, offset, static_cast<uint8_t>(value));
+  Pokeb(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+inline void Pokeblock(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i) Pokeb(segment, static_cast<uint16_t>(offset + i), source[i]);
+}
+
+}  // namespace pc

@@ -1,0 +1,92 @@
+#include "pc/machine.h"
+
+#include <stdexcept>
+
+#include "pc/cpu.h"
+#include "pc/pc.h"
+#include "pc/port_bus.h"
+#include "pc/system_memory.h"
+#include "pc/vga/chipset.h"
+#include "pc/vga/scanout.h"
+#include "pc/vga/video_adapter.h"
+#include "pc/vga/video_bios.h"
+
+namespace pc {
+
+namespace {
+
+VideoFamily FamilyOf(AdapterKind kind) { return kind == AdapterKind::ega ? VideoFamily::ega : VideoFamily::vga; }
+
+std::unique_ptr<VideoAdapter> MakeVideo(const MachineConfig& config, PortBus& bus) {
+  std::unique_ptr<Chipset> chipset = MakeChipset(config.adapter);
+  uint32_t memoryKB = config.videoMemoryKB;
+  if (memoryKB == 0) memoryKB = chipset ? chipset->DefaultMemoryKB() : 256;
+  return std::make_unique<VideoAdapter>(FamilyOf(config.adapter), memoryKB, bus, std::move(chipset));
+}
+
+// The plain video ROM: the option-ROM signature and its length in 512-byte blocks.
+void FillPlainRom(std::span<uint8_t> rom) {
+  std::fill(rom.begin(), rom.end(), uint8_t{0x00});
+  rom[0] = 0x55;
+  rom[1] = 0xAA;
+  rom[2] = static_cast<uint8_t>(rom.size() / 512);
+}
+
+}  // namespace
+
+struct Machine::Devices {
+  PortBus bus;
+  Cpu cpu;
+  SystemMemory memory;
+  std::unique_ptr<VideoAdapter> video;
+  std::unique_ptr<VideoBios> bios;
+};
+
+Machine::Machine(const MachineConfig& config) : config_(config), devices_(std::make_unique<Devices>()) {
+  Devices& d = *devices_;
+  d.video = MakeVideo(config_, d.bus);
+  d.bus.AttachVideo(d.video.get());
+  if (Chipset* chip = d.video->Chip()) {
+    for (const PortRange& range : chip->ExtraPorts()) d.bus.Claim(range, *d.video);
+  }
+  FillPlainRom(d.memory.Rom());
+  if (Chipset* chip = d.video->Chip()) chip->FillRom(d.memory.Rom());
+  d.bios = std::make_unique<VideoBios>(d.bus, *d.video, d.memory);
+
+  // The machine starts as after power-on: the BIOS has set text mode 3.
+  d.bios->SetStandardMode(0x03, true);
+}
+
+Machine::~Machine() {
+  if (detail::current.machine == this) MakeCurrent(nullptr);
+}
+
+PortBus& Machine::Bus() { return devices_->bus; }
+Cpu& Machine::Processor() { return devices_->cpu; }
+VideoAdapter& Machine::Video() { return *devices_->video; }
+VideoBios& Machine::Bios() { return *devices_->bios; }
+SystemMemory& Machine::Memory() { return devices_->memory; }
+const VideoAdapter& Machine::Video() const { return *devices_->video; }
+
+ScanOut Machine::Scanout() const { return RenderScanout(*devices_->video); }
+
+void MakeCurrent(Machine* machine) {
+  if (machine == nullptr) {
+    detail::current = {};
+    return;
+  }
+  detail::current = {machine, &machine->Bus(), &machine->Processor(), &machine->Video(), &machine->Memory()};
+}
+
+Machine& Current() {
+  if (detail::current.machine == nullptr) throw std::logic_error("no current pc::Machine");
+  return *detail::current.machine;
+}
+
+void Int10(Registers& registers) {
+  PortBus& bus = *detail::current.bus;
+  if (bus.Recording()) detail::Record(BusAccess::Kind::int10, 0x10, registers.ax, 0);
+  Current().Bios().Int10(registers);
+}
+
+}  // namespace pc

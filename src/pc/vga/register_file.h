@@ -1,0 +1,49 @@
+// An indexed register file as the VGA has them: an index port selects one of a few
+// defined registers; each has a writable mask and a power-on value, kept as data.
+// Indexes outside the defined set read 00h and ignore writes (a chipset may claim them).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace pc::vga {
+
+struct RegisterSpec {
+  uint8_t writableMask = 0xFF;
+  uint8_t resetValue = 0x00;
+};
+
+// Bits first .. first + count - 1 of a register value.
+template <unsigned First, unsigned Count>
+constexpr unsigned Bits(uint8_t value) {
+  static_assert(First + Count <= 8);
+  return (value >> First) & ((1u << Count) - 1u);
+}
+
+template <std::size_t Count>
+class RegisterFile {
+ public:
+  explicit constexpr RegisterFile(const std::array<RegisterSpec, Count>& specs) : specs_(specs) {
+    for (std::size_t i = 0; i < Count; ++i) values_[i] = specs[i].resetValue;
+  }
+
+  static constexpr bool Defined(uint8_t index) { return index < Count; }
+  uint8_t Index() const { return index_; }
+  void SetIndex(uint8_t index) { index_ = index; }
+
+  uint8_t operator[](uint8_t index) const { return Defined(index) ? values_[index] : 0x00; }
+  void Write(uint8_t index, uint8_t value) {
+    if (Defined(index)) {
+      const uint8_t mask = specs_[index].writableMask;
+      values_[index] = static_cast<uint8_t>((values_[index] & ~mask) | (value & mask));
+    }
+  }
+
+ private:
+  const std::array<RegisterSpec, Count>& specs_;
+  std::array<uint8_t, Count> values_{};
+  uint8_t index_ = 0;
+};
+
+}  // namespace pc::vga

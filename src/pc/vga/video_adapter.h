@@ -1,0 +1,270 @@
+// The display adapter: an IBM-compatible VGA (or EGA) core with its display memory,
+// optionally extended by a super-VGA chipset (chipset.h). It decodes ports 3B0h-3DFh
+// and CPU accesses to A0000h-BFFFFh. The hot paths (index/data writes to the sequencer
+// and graphics controller, memory reads and writes through the latches) are inline.
+//
+// Display memory holds the four planes interleaved: the 32-bit word at plane offset o
+// holds plane p's byte in bits 8p..8p+7, so a latch load or store is one 32-bit access and
+// the linear byte address of a packed 8-bit pixel is simply 4o + p.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "pc/port_bus.h"
+#include "pc/vga/attribute_controller.h"
+#include "pc/vga/chipset.h"
+#include "pc/vga/crt_controller.h"
+#include "pc/vga/dac.h"
+#include "pc/vga/graphics_controller.h"
+#include "pc/vga/misc_output.h"
+#include "pc/vga/sequencer.h"
+
+namespace pc {
+
+enum class VideoFamily { ega, vga };
+
+class VideoAdapter : public PortDevice {
+ public:
+  static constexpr uint32_t windowBase = 0xA0000, windowBytes = 0x20000;
+
+  // memoryKB: a power of two, 64 to 4096.
+  VideoAdapter(VideoFamily family, uint32_t memoryKB, PortBus& bus, std::unique_ptr<Chipset> chipset);
+
+  VideoFamily Family() const { return family_; }
+  bool IsEga() const { return family_ == VideoFamily::ega; }
+  Chipset* Chip() const { return chip_.get(); }
+
+  void WritePort(uint16_t port, uint8_t value) override;
+  uint8_t ReadPort(uint16_t port) override;
+
+  // CPU accesses; address is relative to A0000h (0 .. 1FFFFh).
+  uint8_t ReadMemory(uint32_t address);
+  void WriteMemory(uint32_t address, uint8_t value);
+
+  // Inspection without side effects (tests, scan-out, chipset models).
+  const vga::SequencerRegisters& Sequencer() const { return sequencer_; }
+  const vga::GraphicsRegisters& Graphics() const { return graphics_; }
+  const vga::CrtcRegisters& Crtc() const { return crtc_; }
+  const vga::AttributeRegisters& Attribute() const { return attribute_; }
+  uint8_t AttributeIndexByte() const { return attributeIndex_; }
+  bool AttributeFlipFlopData() const { return attributeFlipFlop_; }
+  const vga::Dac& Palette() const { return dac_; }
+  uint8_t Misc() const { return misc_; }
+  uint32_t Latches() const { return latch_; }
+  uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
+  uint32_t PlaneBytes() const { return planeMask_ + 1; }
+  uint8_t PlaneByte(unsigned plane, uint32_t offset) const {
+    return memory_[((offset & planeMask_) << 2) | (plane & 3u)];
+  }
+  // Linear display-memory byte (4 x plane offset + plane), wrapped at the memory size.
+  uint8_t LinearByte(uint32_t address) const { return memory_[address & (MemoryBytes() - 1)]; }
+  BankMapping CurrentMapping() const { return mapping_; }
+
+  // For chipsets that claim a standard index but still want the core's register.
+  void WriteStandard(RegisterFileId file, uint8_t index, uint8_t value);
+  uint8_t ReadStandard(RegisterFileId file, uint8_t index) const;
+  // Packed 8-bit geometry from the CRTC: (CR01 + 1) x 8 pixels per row, the displayed
+  // lines divided by the lines per row, CR13 x 8 bytes per row, start = CR0C:CR0D x 4.
+  PackedDisplay DefaultPackedDisplay() const;
+
+ private:
+  enum class Addressing : uint8_t { planar, chain4, oddEven, packed };
+
+  void WriteSequencer(uint8_t index, uint8_t value);
+  void WriteGraphics(uint8_t index, uint8_t value);
+  void WriteCrtc(uint8_t index, uint8_t value);
+  void WriteAttribute(uint8_t index, uint8_t value);
+  void WritePortOther(uint16_t port, uint8_t value);
+  void WriteChipPort(uint16_t port, uint8_t value);
+  void WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t value);
+  uint8_t ReadIndexed(RegisterFileId file, uint8_t index);
+  bool ChipClaims(RegisterFileId file, uint8_t index) const {
+    return chipIndexes_[static_cast<unsigned>(file)][index];
+  }
+  bool ColorIo() const { return (misc_ & vga::miscColorIo) != 0; }
+
+  // The one place where decoded state follows the registers.
+  void UpdateDerived(RegisterFileId file, uint8_t index);
+  void Remap();
+
+  uint32_t Load(uint32_t offset) const {
+    uint32_t planes;
+    std::memcpy(&planes, &memory_[offset << 2], sizeof planes);
+    return planes;
+  }
+  void Store(uint32_t offset, uint32_t planes) { std::memcpy(&memory_[offset << 2], &planes, sizeof planes); }
+  static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
+  static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
+  uint8_t Rotate(uint8_t value) const {
+    return static_cast<uint8_t>((value >> rotateCount_) | (value << ((8 - rotateCount_) & 7)));
+  }
+  uint32_t Alu(uint32_t data) const;
+  uint32_t WritePipeline(uint8_t value) const;
+
+  static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
+    std::array<uint32_t, 16> table{};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+      for (unsigned plane = 0; plane < 4; ++plane) {
+        if (bits & (1u << plane)) table[bits] |= 0xFFu << (8 * plane);
+      }
+    }
+    return table;
+  }();
+
+  VideoFamily family_;
+  PortBus& bus_;
+  std::unique_ptr<Chipset> chip_;
+  std::array<bool, PortBus::videoLast - PortBus::videoFirst + 1> chipPorts_{};
+  std::array<std::bitset<256>, 4> chipIndexes_{};
+
+  vga::SequencerRegisters sequencer_;
+  vga::GraphicsRegisters graphics_;
+  vga::CrtcRegisters crtc_;
+  vga::AttributeRegisters attribute_;
+  uint8_t attributeIndex_ = 0;
+  bool attributeFlipFlop_ = false;  // false: the next 3C0h write is an index
+  vga::Dac dac_;
+  uint8_t misc_ = vga::miscResetValue;
+  uint8_t featureControl_ = 0;
+  uint8_t retraceToggle_ = 0;
+
+  std::vector<uint8_t> memory_;
+  uint32_t latch_ = 0;
+
+  // Decoded state, kept current by UpdateDerived and Remap.
+  BankMapping mapping_;
+  uint32_t windowStart_ = 0, windowSize_ = windowBytes;
+  uint32_t planeMask_ = 0;
+  Addressing readAddressing_ = Addressing::planar, writeAddressing_ = Addressing::planar;
+  uint32_t mapMask_ = 0xFFFFFFFFu;
+  uint32_t setReset_ = 0, enableSetReset_ = 0, bitMask_ = 0xFFFFFFFFu;
+  uint32_t colorCompare_ = 0, colorDontCare_ = 0;
+  unsigned rotateCount_ = 0, aluFunction_ = 0, writeMode_ = 0, readPlane_ = 0;
+  bool readMode1_ = false;
+};
+
+// ---- Inline hot paths -------------------------------------------------------------
+
+// Ports outside 3B0h-3DFh reach the adapter only when its chipset claimed them.
+inline void VideoAdapter::WritePort(uint16_t port, uint8_t value) {
+  const unsigned slot = port - PortBus::videoFirst;
+  if (slot >= chipPorts_.size() || chipPorts_[slot]) return WriteChipPort(port, value);
+  switch (port) {
+    case 0x3C4: sequencer_.SetIndex(value); return;
+    case 0x3C5: return WriteSequencer(sequencer_.Index(), value);
+    case 0x3CE: graphics_.SetIndex(value); return;
+    case 0x3CF: return WriteGraphics(graphics_.Index(), value);
+    default: return WritePortOther(port, value);
+  }
+}
+
+inline void VideoAdapter::WriteSequencer(uint8_t index, uint8_t value) {
+  if (ChipClaims(RegisterFileId::sequencer, index)) return WriteChipIndexed(RegisterFileId::sequencer, index, value);
+  if (!vga::SequencerRegisters::Defined(index)) return;
+  sequencer_.Write(index, value);
+  UpdateDerived(RegisterFileId::sequencer, index);
+}
+
+inline void VideoAdapter::WriteGraphics(uint8_t index, uint8_t value) {
+  if (ChipClaims(RegisterFileId::graphics, index)) return WriteChipIndexed(RegisterFileId::graphics, index, value);
+  if (!vga::GraphicsRegisters::Defined(index)) return;
+  graphics_.Write(index, value);
+  UpdateDerived(RegisterFileId::graphics, index);
+}
+
+inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
+  using namespace vga;
+  if (file == RegisterFileId::graphics) {
+    const uint8_t value = graphics_[index];
+    switch (index) {
+      case grSetReset: setReset_ = ExpandPlanes(value); return;
+      case grEnableSetReset: enableSetReset_ = ExpandPlanes(value); return;
+      case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
+      case grDataRotate:
+        rotateCount_ = Bits<0, 3>(value);
+        aluFunction_ = Bits<3, 2>(value);
+        return;
+      case grReadMapSelect: readPlane_ = Bits<0, 2>(value); return;
+      case grMode:
+        writeMode_ = Bits<0, 2>(value);
+        if (IsEga() && writeMode_ == 3) writeMode_ = 0;  // the EGA has write modes 0-2 only
+        readMode1_ = (value & modeReadMode1) != 0;
+        return Remap();
+      case grMiscellaneous: return Remap();
+      case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
+      case grBitMask: bitMask_ = Replicate(value); return;
+      default: return;
+    }
+  }
+  if (file == RegisterFileId::sequencer) {
+    if (index == srMapMask) mapMask_ = ExpandPlanes(sequencer_[srMapMask]);
+    if (index == srMemoryMode) Remap();
+  }
+}
+
+inline uint32_t VideoAdapter::Alu(uint32_t data) const {
+  switch (aluFunction_) {
+    case 1: return data & latch_;
+    case 2: return data | latch_;
+    case 3: return data ^ latch_;
+    default: return data;
+  }
+}
+
+inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
+  uint32_t data, mask = bitMask_;
+  switch (writeMode_) {
+    case 0:
+      data = (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
+      break;
+    case 1: return latch_;
+    case 2: data = ExpandPlanes(value); break;
+    default:
+      data = setReset_;
+      mask &= Replicate(Rotate(value));
+      break;
+  }
+  return (Alu(data) & mask) | (latch_ & ~mask);
+}
+
+inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
+  uint32_t a = address - windowStart_;
+  if (a >= windowSize_) return 0xFF;
+  a += mapping_.readOffset;
+  uint32_t offset = a;
+  unsigned plane = readPlane_;
+  switch (readAddressing_) {
+    case Addressing::planar: break;
+    case Addressing::chain4: offset = a & ~3u; plane = a & 3u; break;
+    case Addressing::oddEven: offset = a & ~1u; plane = (readPlane_ & 2u) | (a & 1u); break;
+    case Addressing::packed: offset = a >> 2; plane = a & 3u; break;
+  }
+  latch_ = Load(offset & planeMask_);
+  if (!readMode1_) return static_cast<uint8_t>(latch_ >> (8 * plane));
+  const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
+  return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
+}
+
+inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
+  uint32_t a = address - windowStart_;
+  if (a >= windowSize_) return;
+  a += mapping_.writeOffset;
+  uint32_t offset = a, planes = mapMask_;
+  switch (writeAddressing_) {
+    case Addressing::planar: break;
+    case Addressing::chain4: offset = a & ~3u; planes &= 0xFFu << (8 * (a & 3u)); break;
+    case Addressing::oddEven: offset = a & ~1u; planes &= (a & 1u) ? 0xFF00FF00u : 0x00FF00FFu; break;
+    case Addressing::packed: offset = a >> 2; planes &= 0xFFu << (8 * (a & 3u)); break;
+  }
+  offset &= planeMask_;
+  const uint32_t result = WritePipeline(value);
+  Store(offset, (result & planes) | (Load(offset) & ~planes));
+}
+
+}  // namespace pc

@@ -1,0 +1,73 @@
+#include "pc/machine.h"
+
+#include <stdexcept>
+
+#include "machine_fixture.h"
+#include "pc/port_bus.h"
+#include "pc/vga/video_adapter.h"
+
+namespace pc::test {
+namespace {
+
+TEST_F(MachineTest, StartsInTextModeWithBlankScreen) {
+  const ScanOut screen = machine_.Scanout();
+  ASSERT_TRUE(screen.text);
+  EXPECT_EQ(screen.columns, 80);
+  EXPECT_EQ(screen.rows, 25);
+  EXPECT_EQ(screen.width, 720);
+  EXPECT_EQ(screen.height, 400);
+  for (std::size_t i = 0; i < screen.characters.size(); ++i) {
+    ASSERT_EQ(screen.characters[i], 0x20) << i;
+    ASSERT_EQ(screen.attributes[i], 0x07) << i;
+  }
+}
+
+TEST_F(MachineTest, CurrentIsTheMachineMadeCurrent) {
+  EXPECT_EQ(&Current(), &machine_);
+  MakeCurrent(nullptr);
+  EXPECT_THROW(Current(), std::logic_error);
+}
+
+TEST_F(MachineTest, InterruptFlagFollowsDisableAndEnable) {
+  EXPECT_TRUE(machine_.Processor().InterruptsEnabled());
+  Disable();
+  EXPECT_FALSE(machine_.Processor().InterruptsEnabled());
+  Enable();
+  EXPECT_TRUE(machine_.Processor().InterruptsEnabled());
+}
+
+TEST_F(MachineTest, ConventionalMemoryHoldsBytesAndWordsLittleEndian) {
+  Poke(0x1000, 0x0010, 0xBEEF);
+  EXPECT_EQ(Peekb(0x1000, 0x0010), 0xEF);
+  EXPECT_EQ(Peekb(0x1001, 0x0000), 0xEF);  // same linear address
+  EXPECT_EQ(Peek(0x1000, 0x0010), 0xBEEF);
+  const uint8_t block[3] = {1, 2, 3};
+  Pokeblock(0x2000, 0xFFFE, block, 3);  // wraps inside the segment
+  EXPECT_EQ(Peekb(0x2000, 0xFFFF), 2);
+  EXPECT_EQ(Peekb(0x2000, 0x0000), 3);
+}
+
+TEST_F(MachineTest, VideoRomIsReadOnlyAndHasNoAtiSignature) {
+  EXPECT_EQ(Peek(0xC000, 0x0000), 0xAA55);
+  EXPECT_NE(Peek(0xC000, 0x0040), 0x3133);
+  Pokeb(0xC000, 0x0040, 0x31);
+  EXPECT_NE(Peekb(0xC000, 0x0040), 0x31);
+}
+
+TEST_F(MachineTest, TextMemoryAtB800IsInterleavedCharacterAndAttribute) {
+  Poke(0xB800, 2 * (80 * 3 + 5), 0x1F41);  // 'A', white on blue at row 3, column 5
+  const ScanOut screen = machine_.Scanout();
+  EXPECT_EQ(screen.characters[80 * 3 + 5], 0x41);
+  EXPECT_EQ(screen.attributes[80 * 3 + 5], 0x1F);
+  EXPECT_EQ(Peek(0xB800, 2 * (80 * 3 + 5)), 0x1F41);
+}
+
+TEST(MachineConfigTest, RejectsVideoMemoryThatIsNoBoardSize) {
+  MachineConfig config;
+  config.adapter = AdapterKind::vga;
+  config.videoMemoryKB = 300;
+  EXPECT_THROW(Machine{config}, std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace pc::test
