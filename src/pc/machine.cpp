@@ -2,9 +2,15 @@
 
 #include <stdexcept>
 
+#include "pc/clock.h"
+#include "pc/console.h"
 #include "pc/cpu.h"
+#include "pc/dos.h"
+#include "pc/far_heap.h"
+#include "pc/keyboard.h"
 #include "pc/pc.h"
 #include "pc/port_bus.h"
+#include "pc/speaker.h"
 #include "pc/system_memory.h"
 #include "pc/vga/chipset.h"
 #include "pc/vga/scanout.h"
@@ -40,6 +46,13 @@ struct Machine::Devices {
   SystemMemory memory;
   std::unique_ptr<VideoAdapter> video;
   std::unique_ptr<VideoBios> bios;
+  // The run-time library's services.
+  std::unique_ptr<Console> console;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<pc::Speaker> speaker;
+  std::unique_ptr<FarHeap> heap;
+  std::unique_ptr<Dos> dos;
 };
 
 Machine::Machine(const MachineConfig& config) : config_(config), devices_(std::make_unique<Devices>()) {
@@ -55,6 +68,13 @@ Machine::Machine(const MachineConfig& config) : config_(config), devices_(std::m
 
   // The machine starts as after power-on: the BIOS has set text mode 3.
   d.bios->SetStandardMode(0x03, true);
+
+  d.console = std::make_unique<Console>(*this);
+  d.keyboard = std::make_unique<Keyboard>(*this);
+  d.clock = std::make_unique<Clock>(*this);
+  d.speaker = std::make_unique<pc::Speaker>(*this);
+  d.heap = std::make_unique<FarHeap>(config_.farHeapKB);
+  d.dos = std::make_unique<Dos>(config_);
 }
 
 Machine::~Machine() {
@@ -66,6 +86,12 @@ Cpu& Machine::Processor() { return devices_->cpu; }
 VideoAdapter& Machine::Video() { return *devices_->video; }
 VideoBios& Machine::Bios() { return *devices_->bios; }
 SystemMemory& Machine::Memory() { return devices_->memory; }
+Console& Machine::Text() { return *devices_->console; }
+Keyboard& Machine::Keys() { return *devices_->keyboard; }
+Clock& Machine::Time() { return *devices_->clock; }
+pc::Speaker& Machine::Beeper() { return *devices_->speaker; }
+FarHeap& Machine::Heap() { return *devices_->heap; }
+Dos& Machine::Disk() { return *devices_->dos; }
 const VideoAdapter& Machine::Video() const { return *devices_->video; }
 
 ScanOut Machine::Scanout() const { return RenderScanout(*devices_->video); }
