@@ -45,6 +45,8 @@ struct ViewSettings {
   int16_t negative = 0;
   int16_t pseudoColor = 0;
   int16_t solarize = 0;
+
+  bool operator==(const ViewSettings&) const = default;
 };
 
 extern ViewSettings viewSettings;

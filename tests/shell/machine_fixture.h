@@ -1,0 +1,198 @@
+// A machine for driving the program in-process: a scratch C: drive, a key script that
+// fails loudly when it runs out, captured standard output, the exit trap, and access to
+// the text screen cell by cell.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <deque>
+#include <memory>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "colour/state.h"
+#include "frame/program.h"
+#include "frame/state.h"
+#include "gif/state.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+#include "pc/dos.h"
+#include "pc/speaker.h"
+#include "shell/state.h"
+#include "support/program_exit.h"
+#include "video/state.h"
+
+namespace shell_test {
+
+// Thrown when the program waits for a key that the script does not have.
+struct KeysExhausted {};
+
+// Each time the program waits for a key and none is queued, the next step runs: it looks
+// at the screen and queues keys. With no step left the test fails.
+class ScriptHost : public pc::Host {
+ public:
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool Finished() const { return steps_.empty(); }
+
+  void WaitForKey(pc::Machine& machine) override {
+    if (steps_.empty()) throw KeysExhausted{};
+    std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+    if (machine.Keys().Empty()) throw KeysExhausted{};
+  }
+  void Poll(pc::Machine&) override {}
+  void Sleep(pc::Machine&, uint32_t) override {}
+  void Speaker(pc::Machine&, uint32_t) override {}
+
+ private:
+  std::deque<std::function<void()>> steps_;
+};
+
+// Key codes as the keyboard delivers them.
+inline pc::Key Ascii(char c) { return pc::Key{static_cast<uint8_t>(c), 0}; }
+inline pc::Key Extended(uint8_t scan) { return pc::Key{0, scan}; }
+inline const pc::Key enter{13, 28};
+inline const pc::Key escape{27, 1};
+inline const pc::Key backspace{8, 14};
+inline const pc::Key tab{9, 15};
+inline const pc::Key f1 = Extended(59);
+inline const pc::Key home = Extended(71);
+inline const pc::Key up = Extended(72);
+inline const pc::Key pageUp = Extended(73);
+inline const pc::Key left = Extended(75);
+inline const pc::Key right = Extended(77);
+inline const pc::Key end = Extended(79);
+inline const pc::Key down = Extended(80);
+inline const pc::Key pageDown = Extended(81);
+inline const pc::Key insert = Extended(82);
+inline const pc::Key deleteKey = Extended(83);
+inline const pc::Key shiftTab = Extended(15);
+
+// A scratch directory that is removed with the fixture.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmo-shell-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    Resetframestate();
+    Resetshellstate();
+    Resetgifstate();
+    Resetcolourstate();
+    Resetvideostate();
+  }
+
+  // Builds the machine; call after adding files and environment.
+  pc::Machine& Start(pc::AdapterKind adapter = pc::AdapterKind::vga) {
+    config_.adapter = adapter;
+    config_.mounts = {pc::Mount{'C', drive_.Path().string()}};
+    config_.hostWorkingDirectory = (drive_.Path() / workingDirectory_).string();
+    machine_ = std::make_unique<pc::Machine>(config_);
+    pc::MakeCurrent(machine_.get());
+    machine_->AttachHost(&host_);
+    machine_->Disk().CaptureOutput(&output_);
+    return *machine_;
+  }
+
+  ~ProgramTest() override {
+    if (machine_) pc::MakeCurrent(nullptr);
+  }
+
+  void Environment(const std::string& name, const std::string& value) {
+    config_.environment.emplace_back(name, value);
+  }
+  // The host directory that C: starts in, relative to the drive's root.
+  void StartIn(const std::string& directory) { workingDirectory_ = directory; }
+
+  void Directory(const std::string& relative) { std::filesystem::create_directories(drive_.Path() / relative); }
+  void File(const std::string& relative, const std::string& contents = "x") {
+    std::ofstream(drive_.Path() / relative, std::ios::binary) << contents;
+  }
+  void File(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    std::ofstream(drive_.Path() / relative, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  void Keys(std::initializer_list<pc::Key> keys) {
+    for (const pc::Key& key : keys) machine_->Keys().Push(key);
+  }
+  void Type(const std::string& text) {
+    for (char c : text) machine_->Keys().Push(Ascii(c));
+  }
+  bool KeysLeft() const { return !machine_->Keys().Empty(); }
+
+  // Runs the program with these words after the program name; the exit status.
+  int Run(std::vector<std::string> words) {
+    words.insert(words.begin(), "VELMO.EXE");
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    testing_support::ExitTrap trap;
+    try {
+      return Velmomain(static_cast<int>(words.size()), arguments.data());
+    } catch (const testing_support::ProgramExit& exit) {
+      return exit.status;
+    }
+  }
+
+  // Text of row (1-based) from column first to last (1-based, both included).
+  std::string Text(int row, int first = 1, int last = 80) const {
+    const pc::ScanOut screen = machine_->Scanout();
+    std::string text;
+    for (int column = first; column <= last; ++column) {
+      text += static_cast<char>(screen.characters[(row - 1) * screen.columns + column - 1]);
+    }
+    return text;
+  }
+  // Attribute byte of a cell: background << 4 | foreground.
+  uint8_t Attribute(int column, int row) const {
+    const pc::ScanOut screen = machine_->Scanout();
+    return screen.attributes[(row - 1) * screen.columns + column - 1];
+  }
+  // True when every cell of the row range has this attribute.
+  bool Colours(int row, int first, int last, int background, int foreground) const {
+    for (int column = first; column <= last; ++column) {
+      if (Attribute(column, row) != (background << 4 | foreground)) return false;
+    }
+    return true;
+  }
+  std::pair<int, int> Cursor() const {
+    const pc::ScanOut screen = machine_->Scanout();
+    return {screen.cursorColumn + 1, screen.cursorRow + 1};
+  }
+  const std::vector<pc::Tone>& Tones() const { return machine_->Beeper().Tones(); }
+
+  pc::MachineConfig config_;
+  ScratchDirectory drive_;
+  std::string workingDirectory_;
+  ScriptHost host_;
+  // A step of the key script: runs when the program next waits with no key queued.
+  void Then(std::function<void()> step) { host_.Then(std::move(step)); }
+  std::unique_ptr<pc::Machine> machine_;
+  std::string output_;
+};
+
+}  // namespace shell_test
