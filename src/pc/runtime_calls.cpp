@@ -116,9 +116,10 @@ int Printf(const char* format, ...) {
 // A null handler restores the process exit.
 void SetExitHandler(ExitHandler handler) { exitHandler = handler != nullptr ? handler : ExitProcess; }
 
+// The handler sees the status as DOS reports it, status & 0xFF.
 void Exitprogram(int status) {
   Current().Disk().Flush();
-  exitHandler(status);
+  exitHandler(status & 0xFF);
   // A handler must not return; should one do so, the process still ends.
   ExitProcess(status);
 }
