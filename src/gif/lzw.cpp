@@ -46,7 +46,7 @@ void Addentry(uint16_t prefix, uint8_t lastByte) {
   if (decoder.nextCode >= codeTableSize) return;
   CodeEntry& entry = codeTable[decoder.nextCode];
   ++decoder.nextCode;
-  entry.link = &codeTable[prefix];
+  entry.link = prefix;
   entry.firstByte = codeTable[prefix].firstByte;
   entry.lastByte = lastByte;
   if ((decoder.nextCode & decoder.codeMask) == 0 && decoder.nextCode < codeTableSize) {
@@ -128,9 +128,9 @@ void Finishrow() {
 void Emitstring(const CodeEntry* entry) {
   LzwDecoder& decoder = lzwDecoder;
   int top = 0;
-  while (entry->link != nullptr) {
+  while (entry->link != noLink) {
     outputStack[top++] = entry;
-    entry = entry->link;
+    entry = &codeTable[entry->link];
   }
   outputStack[top] = entry;
   // Copy in pieces that fit the current row, so the row end is tested once per piece.
@@ -199,7 +199,7 @@ void Decoderaster() {
   codeTable = static_cast<CodeEntry*>(pc::Farmalloc(codeTableSize * sizeof(CodeEntry)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
   for (int root = 0; root < decoder.clearCode; ++root) {
-    codeTable[root] = {nullptr, static_cast<uint8_t>(root), static_cast<uint8_t>(root)};
+    codeTable[root] = {noLink, static_cast<uint8_t>(root), static_cast<uint8_t>(root)};
   }
 
   uint8_t subBlock[subBlockSize];

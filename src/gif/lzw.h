@@ -5,11 +5,13 @@
 #include <cstdint>
 
 constexpr int codeTableSize = 4096;
+constexpr uint16_t noLink = 0xFFFF;
 
+// Four bytes: the table costs 16 KB of far heap, as little as the original's.
 struct CodeEntry {
-  const CodeEntry* link;  // the prefix string's entry; null for a root
-  uint8_t firstByte;      // first byte of the whole string
-  uint8_t lastByte;       // the byte this entry appends to its prefix
+  uint16_t link;      // codeTable index of the prefix string's entry; noLink for a root
+  uint8_t firstByte;  // first byte of the whole string
+  uint8_t lastByte;   // the byte this entry appends to its prefix
 };
 
 struct LzwDecoder {
