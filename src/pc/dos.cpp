@@ -298,7 +298,8 @@ std::optional<std::string> Dos::HostPath(const char* dosPath) const {
   if (!Locate(dosPath, drive, directory, last)) return std::nullopt;
   std::string hostDirectory = HostPathOf(*drive, directory);
   if (last.empty()) return hostDirectory;
-  const DosEntry* entry = DosDirectory(hostDirectory).Find(last);
+  const DosDirectory listing(hostDirectory);  // must outlive the entry found in it
+  const DosEntry* entry = listing.Find(last);
   if (entry == nullptr) return std::nullopt;
   if (hostDirectory.back() != '/') hostDirectory += '/';
   return hostDirectory + entry->hostName;
