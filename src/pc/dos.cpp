@@ -210,7 +210,8 @@ int Dos::FindFirst(const char* pattern, Ffblk* block, int attributes) {
   // Directories, hidden and system entries are found only when the mask asks for them.
   const uint8_t special = attributeDirectory | attributeHidden | attributeSystem;
   auto search = std::make_unique<Search>();
-  for (const DosEntry& entry : DosDirectory(HostPathOf(*drive, directory)).Entries()) {
+  DosDirectory listing(HostPathOf(*drive, directory));
+  for (const DosEntry& entry : listing.Entries()) {
     if (entry.kind == DosEntry::Kind::other) continue;
     if ((entry.attribute & special & ~attributes) != 0) continue;
     if (DosDirectory::Matches(entry.dosName, last))
