@@ -97,7 +97,9 @@ class ScratchDirectory {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() {
+  ProgramTest() { Resetstates(); }
+
+  static void Resetstates() {
     Resetframestate();
     Resetshellstate();
     Resetgifstate();
@@ -108,7 +110,7 @@ class ProgramTest : public ::testing::Test {
   // Builds the machine; call after adding files and environment.
   pc::Machine& Start(pc::AdapterKind adapter = pc::AdapterKind::vga) {
     config_.adapter = adapter;
-    config_.mounts = {pc::Mount{'C', drive_.Path().string()}};
+    config_.mounts.insert(config_.mounts.begin(), pc::Mount{'C', drive_.Path().string()});
     config_.hostWorkingDirectory = (drive_.Path() / workingDirectory_).string();
     machine_ = std::make_unique<pc::Machine>(config_);
     pc::MakeCurrent(machine_.get());
@@ -121,6 +123,11 @@ class ProgramTest : public ::testing::Test {
     if (machine_) pc::MakeCurrent(nullptr);
   }
 
+  // Another drive, rooted at a directory of the scratch drive.
+  void Mount(char letter, const std::string& relative) {
+    Directory(relative);
+    config_.mounts.push_back(pc::Mount{letter, (drive_.Path() / relative).string()});
+  }
   void Environment(const std::string& name, const std::string& value) {
     config_.environment.emplace_back(name, value);
   }
@@ -174,8 +181,9 @@ class ProgramTest : public ::testing::Test {
   }
   // True when every cell of the row range has this attribute.
   bool Colours(int row, int first, int last, int background, int foreground) const {
+    const pc::ScanOut screen = machine_->Scanout();
     for (int column = first; column <= last; ++column) {
-      if (Attribute(column, row) != (background << 4 | foreground)) return false;
+      if (screen.attributes[(row - 1) * screen.columns + column - 1] != (background << 4 | foreground)) return false;
     }
     return true;
   }

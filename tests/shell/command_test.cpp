@@ -1,0 +1,178 @@
+#include "shell/command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/options.h"
+#include "frame/program.h"
+#include "frame/settings.h"
+#include "shell/browser.h"
+#include "shell/machine_fixture.h"
+#include "support/gif_encoder.h"
+#include "video/svga.h"
+
+namespace shell_test {
+namespace {
+
+constexpr int blue = 1, red = 4, lightGrey = 7, white = 15, black = 0;
+
+class CommandTest : public ProgramTest {
+ protected:
+  // The typed part as the command row shows it (columns 11 .. 67).
+  std::string Typed() const { return Text(23, 11, 67); }
+  static std::string Padded(const std::string& text) { return text + std::string(57 - text.size(), ' '); }
+  void Clearline() {
+    Keys({home});
+    for (int i = 0; i < 57; ++i) Keys({deleteKey});
+  }
+  // A step that expects a message on row 24 and dismisses it.
+  void Message(const std::string& text) {
+    Then([this, text] {
+      EXPECT_EQ(Text(24, 1, static_cast<int>(text.size())), text);
+      Keys({Ascii(' ')});
+    });
+  }
+  void Leave() {
+    Then([this] { Keys({escape}); });
+  }
+  // A 2 x 2 picture of two colours.
+  std::vector<uint8_t> Picture() const {
+    giftest::Picture picture;
+    picture.width = picture.height = 2;
+    picture.globalTable = {{0, 0, 0}, {255, 255, 255}};
+    giftest::Frame frame;
+    frame.width = frame.height = 2;
+    frame.indices = {0, 1, 1, 0};
+    picture.frames.push_back(frame);
+    return giftest::EncodeGif(picture);
+  }
+};
+
+TEST_F(CommandTest, StartWithoutArgumentsShowsTheShellAndEscLeaves) {
+  Start();
+  Then([&] {
+    EXPECT_EQ(Text(23, 1, 10), " Command: ");
+    EXPECT_EQ(Typed(), Padded(""));
+    EXPECT_EQ(Cursor(), std::make_pair(11, 23));
+    EXPECT_TRUE(Tones().empty());
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(Text(row), std::string(80, ' '));
+    EXPECT_TRUE(Colours(row, 1, 80, black, lightGrey)) << int(Attribute(1, row));
+  }
+  EXPECT_NE(output_.find("Velmo V2.1"), std::string::npos);
+}
+
+TEST_F(CommandTest, ArgumentsAreTheFirstCommand) {
+  Start();
+  Then([&] {
+    // The message comes before the first cycle, over a frame drawn for it.
+    EXPECT_EQ(Text(24, 1, 27), " No such file or directory ");
+    EXPECT_EQ(Text(1, 36, 45), "Velmo V2.1");
+    EXPECT_EQ(viewSettings.monochrome, 1);
+    EXPECT_STREQ(pictureName, "NOFILE.GIF");
+    Keys({Ascii(' ')});
+  });
+  Then([&] {
+    EXPECT_EQ(Typed(), Padded("-m NOFILE.GIF"));
+    EXPECT_EQ(Cursor(), std::make_pair(24, 23));  // on the blank after the last argument
+    EXPECT_EQ(viewSettings.monochrome, 0);
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({"-m", "NOFILE.GIF"}), 0);
+}
+
+TEST_F(CommandTest, OverlongArgumentsAreCutAtTheTypedPart) {
+  Start();
+  const std::string name(60, 'N');
+  Message(" Invalid command format ");
+  Then([&] {
+    EXPECT_EQ(Typed(), "-m " + name.substr(0, 54));
+    EXPECT_EQ(Cursor(), std::make_pair(67, 23));
+    EXPECT_EQ(std::string(commandLine + 57, 13), std::string(13, ' '));
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({"-m", name, "-n", "A.GIF"}), 0);
+}
+
+struct EditCase {
+  const char* name;
+  std::vector<pc::Key> keys;
+  std::string typed;
+  int cursorColumn;
+  bool refused;  // the last key sounds the high tone
+};
+
+std::vector<pc::Key> Typing(const std::string& text) {
+  std::vector<pc::Key> keys;
+  for (char c : text) keys.push_back(Ascii(c));
+  return keys;
+}
+
+std::vector<pc::Key> operator+(std::vector<pc::Key> a, const std::vector<pc::Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(CommandTest, EditingKeys) {
+  const std::string full = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234";  // 57
+  ASSERT_EQ(full.size(), 57U);
+  const std::vector<EditCase> cases = {
+      {"insert", Typing("abc") + std::vector{left, left} + Typing("X"), "aXbc", 13, false},
+      {"delete", Typing("abc") + std::vector{home, deleteKey}, "bc", 11, false},
+      {"backspace", Typing("abc") + std::vector{backspace}, "ab", 13, false},
+      {"backspace at 0", Typing("abc") + std::vector{home, backspace}, "abc", 11, false},
+      {"full line", Typing(full), full, 67, false},
+      {"last typed stays", Typing(full) + Typing("Z"), full.substr(0, 56) + "Z", 67, false},
+      {"insert at full line", Typing(full) + std::vector{home} + Typing("X"), "X" + full.substr(0, 56), 12, false},
+      {"end on full line", Typing(full) + std::vector{end}, full, 68, false},
+      {"insert after end", Typing(full) + std::vector{end} + Typing("X"), full, 68, false},
+      {"backspace after end", Typing(full) + std::vector{end, backspace}, full.substr(0, 56), 67, false},
+      {"backspace at 56", Typing(full) + std::vector{backspace}, full.substr(0, 56), 67, false},
+      {"backspace at 56 blank", Typing(full.substr(0, 56)) + std::vector{backspace}, full.substr(0, 55), 66, false},
+      {"right stops at 56", Typing(full.substr(0, 55)) + std::vector{right, right, right}, full.substr(0, 55), 67, false},
+      {"left stops at 0", Typing("ab") + std::vector{left, left, left}, "ab", 11, false},
+      {"end on blank line", std::vector{end}, "", 12, false},
+      {"end", Typing("ab  c") + std::vector{home, end}, "ab  c", 16, false},
+      {"home", Typing("abc") + std::vector{home}, "abc", 11, false},
+      {"delete at end", Typing("abc") + std::vector{deleteKey}, "abc", 14, false},
+      {"insert key", Typing("ab") + std::vector{insert}, "ab", 13, true},
+      {"function key", Typing("ab") + std::vector{Extended(60)}, "ab", 13, true},
+      {"control code", Typing("ab") + std::vector{Ascii(1)}, "ab", 13, true},
+      {"code above 127", Typing("ab") + std::vector{pc::Key{200, 0}}, "ab", 13, true},
+      {"code 127", Typing("a") + std::vector{Ascii(127)}, "a\x7F", 13, false},
+      {"selection keys without files", Typing("ab") + std::vector{tab, shiftTab, up, down, pageUp, pageDown},
+       "ab", 13, false},
+  };
+  Start();
+  size_t tones = 0;
+  for (const EditCase& c : cases) {
+    Then([this, &c, &tones] {
+      tones = Tones().size();
+      for (const pc::Key& key : c.keys) Keys({key});
+    });
+    Then([this, &c, &tones] {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(Typed(), Padded(c.typed));
+      EXPECT_EQ(Cursor(), std::make_pair(c.cursorColumn, 23));
+      EXPECT_TRUE(Colours(23, 11, 67, black, white));
+      EXPECT_EQ(Tones().size() - tones, c.refused ? 1U : 0U);
+      if (c.refused) {
+        EXPECT_EQ(Tones().back().frequencyHz, 2000U);
+      }
+      Clearline();
+    });
+  }
+  Leave();
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+}
+
+}  // namespace
+}  // namespace shell_test
