@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "host/headless_host.h"
+#include "host/terminal/terminal_host.h"
+#include "host/window/window_host.h"
 
 namespace host {
 namespace {
@@ -12,9 +14,18 @@ std::unique_ptr<pc::Host> CreateHeadless(const HostOptions& options) {
   return std::make_unique<HeadlessHost>(options.keys, options.snapshotDirectory);
 }
 
-// Front-ends, most capable first, e.g.
-//   constexpr std::array displays{DisplayChoice{"window", CreateWindowHost}, ...};
-constexpr std::array<DisplayChoice, 0> displays{};
+// The terminal the program was started from, if it was.
+std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options) {
+  return frontend::TerminalHost::Open({frontend::ParseGraphics(options.graphics), options.mute});
+}
+
+std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options) {
+  return frontend::WindowHost::Open({options.smooth, options.mute});
+}
+
+// Front-ends in the order "auto" tries them: the terminal a user typed the command in,
+// then a window on the desktop.
+constexpr std::array displays{DisplayChoice{"terminal", CreateTerminal}, DisplayChoice{"window", CreateWindow}};
 
 }  // namespace
 

@@ -20,8 +20,9 @@ constexpr std::array<std::pair<std::string_view, pc::AdapterKind>, 14> adapterNa
     {"tseng4", pc::AdapterKind::tseng4},   {"video7", pc::AdapterKind::video7},
 }};
 
-constexpr std::array<std::string_view, 8> optionNames{"display", "adapter", "vram",     "mount",
-                                                     "farheap", "keys",    "snapshot", "mute"};
+constexpr std::array<std::string_view, 10> optionNames{"display", "adapter",  "vram", "mount",    "farheap",
+                                                      "keys",    "snapshot", "mute", "graphics", "smooth"};
+constexpr std::array<std::string_view, 3> graphicsNames{"kitty", "sixel", "blocks"};
 constexpr std::array<std::string_view, 4> displayNames{"none", "auto", "terminal", "window"};
 
 // Conventional memory is 640 KB; DOS and the program take some of it.
@@ -50,6 +51,14 @@ bool Apply(std::string_view name, std::optional<std::string_view> value, HostOpt
     options.mute = true;
     return true;
   }
+  if (name == "smooth") {
+    if (value) {
+      error = "--smooth takes no value";
+      return false;
+    }
+    options.smooth = true;
+    return true;
+  }
   if (!value) {
     error = "--" + std::string(name) + " needs a value (--" + std::string(name) + "=...)";
     return false;
@@ -61,6 +70,13 @@ bool Apply(std::string_view name, std::optional<std::string_view> value, HostOpt
         return true;
       }
     error = word + ": the display is none, auto, terminal or window";
+  } else if (name == "graphics") {
+    for (std::string_view graphics : graphicsNames)
+      if (*value == graphics) {
+        options.graphics = graphics;
+        return true;
+      }
+    error = word + ": the terminal's graphics are kitty, sixel or blocks";
   } else if (name == "adapter") {
     if (std::optional<pc::AdapterKind> adapter = AdapterNamed(*value)) {
       options.machine.adapter = *adapter;

@@ -23,6 +23,8 @@ struct HostOptions {
   KeyScript keys;
   std::string snapshotDirectory;  // empty: no snapshots
   bool mute = false;
+  std::string graphics;  // the terminal's picture protocol; empty: ask the terminal
+  bool smooth = false;   // filtered instead of sharp scaling in the window
   std::vector<std::string> programArguments;  // the program's name first
 };
 

@@ -22,7 +22,8 @@ namespace {
 struct SavedState {
   std::atomic<bool> active = false;
   int terminalFd = -1;  // the terminal, which standard output was
-  int heldOutputFd = -1;  // where standard output goes meanwhile
+  int errorFd = -1;       // standard error as it was, if it is the terminal too
+  int heldOutputFd = -1;  // where standard output and error go meanwhile
   termios modes{};
 };
 SavedState saved;
@@ -81,16 +82,20 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
   if (saved.active || !isatty(0) || !isatty(1)) return nullptr;
   termios modes{};
   if (tcgetattr(0, &modes) != 0) return nullptr;
-  // Standard output is held in an unnamed temporary file until the terminal is back.
+  // Standard output and error are held in an unnamed temporary file until the terminal
+  // is back, then shown in the order they were written.
   char heldPath[] = "/tmp/velmo-output-XXXXXX";
   const int heldFd = mkstemp(heldPath);
   if (heldFd < 0) return nullptr;
   unlink(heldPath);
   std::fflush(stdout);
+  std::fflush(stderr);
   saved.terminalFd = dup(1);
+  saved.errorFd = isatty(2) ? dup(2) : -1;  // standard error elsewhere stays there
   saved.heldOutputFd = heldFd;
   saved.modes = modes;
   dup2(heldFd, 1);
+  if (saved.errorFd >= 0) dup2(heldFd, 2);
 
   termios raw = modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -113,6 +118,7 @@ void TerminalSession::Restore() {
   WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
   tcsetattr(0, TCSAFLUSH, &saved.modes);
   dup2(saved.terminalFd, 1);
+  if (saved.errorFd >= 0) dup2(saved.errorFd, 2);
   char buffer[4096];
   off_t offset = 0;
   ssize_t count;
@@ -122,6 +128,7 @@ void TerminalSession::Restore() {
   }
   close(saved.heldOutputFd);
   close(saved.terminalFd);
+  if (saved.errorFd >= 0) close(saved.errorFd);
 }
 
 void TerminalSession::Write(std::string_view bytes) { WriteAll(saved.terminalFd, bytes.data(), bytes.size()); }

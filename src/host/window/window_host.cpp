@@ -1,0 +1,187 @@
+#include "host/window/window_host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "host/window/sdl_keys.h"
+#include "host/window/speaker_audio.h"
+#include "pc/keyboard.h"
+
+namespace frontend {
+
+namespace {
+
+// The VGA toggles the cursor every 16 and blinking characters every 32 frames of 70 Hz.
+constexpr uint64_t cursorPhaseMs = 16 * 1000 / 70, blinkPhaseMs = 32 * 1000 / 70;
+constexpr uint64_t presentIntervalMs = 40;
+constexpr int textBaseWidth = 720, textBaseHeight = 540;  // 720 x 400 cells on a 4:3 tube
+constexpr int pictureBaseWidth = 640, pictureBaseHeight = 480;
+
+void Deliver(pc::Machine& machine, const KeyEvent& event) {
+  if (event.kind == KeyEvent::Kind::ctrlBreak) {
+    machine.Keys().PressBreak();
+  } else {
+    machine.Keys().Push(pc::Key{event.key.ascii, event.key.scan});
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // Twice the natural size when the desktop has room for it.
+  int scale = 2;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      (usable.w < 2 * textBaseWidth || usable.h < 2 * textBaseHeight)) {
+    scale = 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        scale * textBaseWidth, scale * textBaseHeight, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) {
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<WindowHost>(new WindowHost(window, renderer, options));
+}
+
+WindowHost::WindowHost(SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options)
+    : window_(window), renderer_(renderer), options_(options), font_(TextFont::Load()) {
+  if (!options_.mute) audio_ = SpeakerAudio::Open();
+  SDL_StartTextInput();
+}
+
+WindowHost::~WindowHost() {
+  if (audio_) audio_->Drain();
+  audio_.reset();
+  if (texture_) SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowHost::Present(pc::Machine& machine) {
+  const pc::ScanOut screen = machine.Scanout();
+  const uint64_t now = SDL_GetTicks64();
+  Picture picture;
+  if (screen.text && font_) {
+    picture = RasterText(screen, *font_, now / cursorPhaseMs % 2 == 0, now / blinkPhaseMs % 2 == 0);
+  } else {
+    picture = Picture{screen.width, screen.height, screen.rgb};  // without the font, the adapter's own
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const bool text = screen.text;
+  const ViewRect area = ViewArea(width, height, text ? textBaseWidth : pictureBaseWidth,
+                                 text ? textBaseHeight : pictureBaseHeight, !options_.smooth);
+  // Sharp scaling is done here, pixel for pixel; smooth scaling is the renderer's filter.
+  const int textureWidth = options_.smooth ? picture.width : width;
+  const int textureHeight = options_.smooth ? picture.height : height;
+  if (texture_ == nullptr || textureWidth != textureWidth_ || textureHeight != textureHeight_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.smooth ? "linear" : "nearest");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureWidth,
+                                 textureHeight);
+    textureWidth_ = textureWidth;
+    textureHeight_ = textureHeight;
+  }
+  if (options_.smooth) {
+    ScaleNearest(picture, ViewRect{0, 0, picture.width, picture.height}, picture.width, picture.height, canvas_);
+  } else {
+    ScaleNearest(picture, area, width, height, canvas_);
+  }
+  SDL_UpdateTexture(texture_, nullptr, canvas_.data(), textureWidth * 4);
+  area_ = area;
+  Draw();
+  SDL_RenderPresent(renderer_);
+  lastPresentMs_ = now;
+}
+
+void WindowHost::Draw() const {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_ == nullptr) return;
+  const SDL_Rect destination{area_.x, area_.y, area_.width, area_.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, options_.smooth ? &destination : nullptr);
+}
+
+bool WindowHost::HandleEvents(pc::Machine& machine, int timeoutMs) {
+  bool delivered = false;
+  SDL_Event event;
+  int wait = timeoutMs;
+  while (SDL_WaitEventTimeout(&event, wait)) {
+    wait = 0;  // take what is queued, then return
+    switch (event.type) {
+      case SDL_QUIT:
+        Deliver(machine, KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
+        delivered = true;
+        break;
+      case SDL_KEYDOWN:
+        if (std::optional<KeyEvent> key = KeyFromPress(event.key.keysym.scancode, event.key.keysym.mod)) {
+          Deliver(machine, *key);
+          delivered = true;
+        }
+        break;
+      case SDL_TEXTINPUT:
+        // Ctrl and Alt combinations are taken from the key press alone.
+        if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) break;
+        for (const KeyEvent& key : KeysFromText(event.text.text)) {
+          Deliver(machine, key);
+          delivered = true;
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          Deliver(machine, KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
+          delivered = true;
+        }
+        break;
+      default: break;
+    }
+  }
+  return delivered;
+}
+
+void WindowHost::WaitForKey(pc::Machine& machine) {
+  do {
+    Present(machine);
+    // Wake for the next change of the cursor's phase.
+  } while (!HandleEvents(machine, static_cast<int>(cursorPhaseMs - SDL_GetTicks64() % cursorPhaseMs)));
+}
+
+void WindowHost::Poll(pc::Machine& machine) {
+  if (SDL_GetTicks64() - lastPresentMs_ < presentIntervalMs) return;
+  HandleEvents(machine, 0);
+  Present(machine);
+}
+
+void WindowHost::Sleep(pc::Machine& machine, uint32_t milliseconds) {
+  Present(machine);
+  if (audio_) audio_->Pass(milliseconds);
+  const uint64_t end = SDL_GetTicks64() + milliseconds;
+  for (uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+    HandleEvents(machine, static_cast<int>(std::min<uint64_t>(end - now, cursorPhaseMs)));
+  }
+}
+
+void WindowHost::Speaker(pc::Machine&, uint32_t frequencyHz) {
+  if (audio_) audio_->Sound(frequencyHz);
+}
+
+Picture WindowHost::Shown() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 3))};
+  Draw();  // what was presented may be gone from the renderer's buffer
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, picture.rgb.data(), width * 3);
+  return picture;
+}
+
+}  // namespace frontend

@@ -1,0 +1,60 @@
+// The emulated PC in a window of its own: the screen at the 4:3 shape of its monitor, keys
+// from the window, the speaker on the audio device. Closing the window is Ctrl-Break.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/window/text_font.h"
+#include "host/window/view.h"
+#include "pc/machine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace frontend {
+
+class SpeakerAudio;
+
+struct WindowOptions {
+  bool smooth = false;  // filtered scaling instead of sharp whole pixels
+  bool mute = false;
+};
+
+class WindowHost : public pc::Host {
+ public:
+  // nullptr when there is no display to open a window on.
+  static std::unique_ptr<WindowHost> Open(const WindowOptions& options);
+  ~WindowHost() override;
+
+  void WaitForKey(pc::Machine& machine) override;
+  void Poll(pc::Machine& machine) override;
+  void Sleep(pc::Machine& machine, uint32_t milliseconds) override;
+  void Speaker(pc::Machine& machine, uint32_t frequencyHz) override;
+
+  // What the window shows now, as RGB rows (for tests and screenshots).
+  Picture Shown() const;
+
+ private:
+  WindowHost(SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options);
+  void Present(pc::Machine& machine);
+  void Draw() const;  // the last picture into the renderer's buffer
+  // Handles the window's events until timeoutMs pass or a key arrives; true if one did.
+  bool HandleEvents(pc::Machine& machine, int timeoutMs);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  WindowOptions options_;
+  std::optional<TextFont> font_;
+  std::unique_ptr<SpeakerAudio> audio_;
+  std::vector<uint32_t> canvas_;
+  ViewRect area_;
+  uint64_t lastPresentMs_ = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,220 @@
+// The terminal host as a user meets it: a program on the emulated PC runs in tmux, keys are
+// sent by name, and the screen is read back cell by cell with its colours. The program is
+// this test executable itself, started again with a scenario to play.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "host/terminal/terminal_host.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+#include "tmux_session.h"
+
+namespace {
+
+using tmux_test::Colour;
+using tmux_test::TmuxSession;
+
+constexpr const char* scenarioVariable = "VELMO_TERMINAL_SCENARIO";
+
+// ---- The scenarios, run inside tmux ----------------------------------------------------
+
+void Write(int x, int y, int foreground, int background, const char* text) {
+  pc::Gotoxy(x, y);
+  pc::Textcolor(foreground);
+  pc::Textbackground(background);
+  pc::Cprintf("%s", text);
+}
+
+// A text screen in the shell's colours, then every key typed is echoed until Esc.
+void TextScenario() {
+  pc::Textmode(3);
+  pc::Textbackground(1);
+  pc::Clrscr();
+  Write(1, 1, 0, 7, "                                   Velmo test                                   ");
+  for (int colour = 0; colour < 16; ++colour) {
+    const char letter[2] = {static_cast<char>('A' + colour), 0};
+    Write(1 + colour, 3, colour, 7 - (colour & 7), letter);
+  }
+  Write(1, 4, 14, 4, "\x01\x11\xC4\xD9\xDB\xB0\x18\x19");
+  Write(1, 25, 4, 7, " F1 Help                                                                      ");
+  Write(1, 6, 15, 0, "keys:");
+  while (true) {
+    const int key = pc::Getch();
+    if (key == 27) break;
+    if (key == 0) {
+      pc::Cprintf("<%d>", pc::Getch());
+    } else if (key < 32) {
+      pc::Cprintf("^%d", key);
+    } else {
+      pc::Cprintf("%c", key);
+    }
+  }
+  pc::Textmode(3);
+  pc::Printf("bye\n");
+}
+
+// Mode 13h in four coloured quarters until a key, then text again.
+void PictureScenario() {
+  pc::Registers mode;
+  mode.ax = 0x0013;
+  pc::Int10(mode);
+  const uint8_t dac[5][3] = {{0, 0, 0}, {63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 63}};
+  pc::Outportb(0x3C8, 0);
+  for (const auto& entry : dac) {
+    for (uint8_t component : entry) pc::Outportb(0x3C9, component);
+  }
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const uint8_t colour = static_cast<uint8_t>(1 + (y >= 100) * 2 + (x >= 160));
+      pc::Pokeb(0xA000, static_cast<uint16_t>(y * 320 + x), colour);
+    }
+  }
+  pc::Getch();
+  pc::Textmode(3);
+  pc::Printf("done\n");
+}
+
+TEST(TerminalScenario, Run) {
+  const char* scenario = std::getenv(scenarioVariable);
+  if (scenario == nullptr) GTEST_SKIP() << "run inside a terminal by the tests below";
+  std::unique_ptr<frontend::TerminalHost> host = frontend::TerminalHost::Open({frontend::Graphics::blocks, true});
+  ASSERT_NE(host, nullptr);
+  pc::Machine machine(pc::MachineConfig{});
+  machine.AttachHost(host.get());
+  pc::MakeCurrent(&machine);
+  if (std::string(scenario) == "text") TextScenario();
+  if (std::string(scenario) == "picture") PictureScenario();
+  std::fflush(stdout);
+  pc::MakeCurrent(nullptr);
+}
+
+// ---- The tests ------------------------------------------------------------------------
+
+std::string SelfPath() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+class TerminalHostTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& scenario, int columns = 80, int rows = 25) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    session_ = std::make_unique<TmuxSession>(
+        SelfPath() + " --gtest_filter=TerminalScenario.Run", columns, rows,
+        std::string("TERM=tmux-256color COLORTERM=truecolor ") + scenarioVariable + "=" + scenario);
+  }
+  std::unique_ptr<TmuxSession> session_;
+};
+
+const Colour black = Colour::Rgb(0x000000), blue = Colour::Rgb(0x0000AA), grey = Colour::Rgb(0xAAAAAA);
+const Colour white = Colour::Rgb(0xFFFFFF), red = Colour::Rgb(0xAA0000), yellow = Colour::Rgb(0xFFFF55);
+
+TEST_F(TerminalHostTest, TextScreenCellByCellInExactColours) {
+  Start("text");
+  ASSERT_TRUE(session_->WaitForText("keys:"));
+  const auto cells = session_->Cells();
+  EXPECT_TRUE(session_->AlternateScreen());
+  // The title row: black on light grey across all 80 columns.
+  for (int column = 0; column < 80; ++column) {
+    EXPECT_EQ(cells[0][column].background, grey) << column;
+  }
+  EXPECT_EQ(session_->Lines()[0].substr(35, 10), "Velmo test");
+  EXPECT_EQ(cells[0][35].foreground, black);
+  // The sixteen text colours, in DOS order, on the eight backgrounds.
+  const uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  for (int colour = 0; colour < 16; ++colour) {
+    SCOPED_TRACE(colour);
+    EXPECT_EQ(cells[2][colour].character, static_cast<char32_t>('A' + colour));
+    EXPECT_EQ(cells[2][colour].foreground, Colour::Rgb(vga[colour]));
+    EXPECT_EQ(cells[2][colour].background, Colour::Rgb(vga[7 - (colour & 7)]));
+  }
+  // Code page 437 graphics as the Unicode characters that look the same.
+  EXPECT_EQ(session_->Lines()[3].substr(0, 24), "\u263A\u25C4\u2500\u2518\u2588\u2591\u2191\u2193");
+  EXPECT_EQ(cells[3][0].foreground, yellow);
+  EXPECT_EQ(cells[3][0].background, red);
+  // The blue body and the legend (79 characters); the screen's last cell is never
+  // written, but erased in its colour, which is the body's blue.
+  EXPECT_EQ(cells[10][40].background, blue);
+  EXPECT_EQ(cells[24][1].foreground, red);
+  EXPECT_EQ(cells[24][78].background, grey);
+  EXPECT_EQ(cells[24][79].background, blue);
+  // The cursor stands where the console put it.
+  EXPECT_EQ(session_->Cursor(), std::make_pair(5, 5));
+  EXPECT_EQ(cells[5][0].foreground, white);
+}
+
+TEST_F(TerminalHostTest, KeysArriveAsDosCodes) {
+  Start("text");
+  ASSERT_TRUE(session_->WaitForText("keys:"));
+  session_->Keys("F1 F10 Up Down Left Right Home End PPage NPage IC DC BTab Tab BSpace");
+  session_->Type("a-Z \\");
+  session_->Keys("Enter");
+  const std::string expected = "keys:<59><68><72><80><75><77><71><79><73><81><82><83><15>^9^8a-Z \\^13";
+  EXPECT_TRUE(session_->WaitForText(expected)) << session_->Text();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(static_cast<int>(expected.size()), 5));
+}
+
+TEST_F(TerminalHostTest, EscRestoresTheTerminalAndShowsTheOutput) {
+  Start("text");
+  ASSERT_TRUE(session_->WaitForText("keys:"));
+  session_->Keys("Escape");
+  ASSERT_TRUE(session_->WaitForText("EXIT=0")) << session_->Text();
+  EXPECT_FALSE(session_->AlternateScreen());
+  EXPECT_NE(session_->Text().find("bye"), std::string::npos);
+  EXPECT_EQ(session_->Text().find("keys:"), std::string::npos);
+}
+
+TEST_F(TerminalHostTest, CtrlCIsCtrlBreakAndRestoresTheTerminal) {
+  Start("text");
+  ASSERT_TRUE(session_->WaitForText("keys:"));
+  session_->Keys("C-c");
+  ASSERT_TRUE(session_->WaitForText("EXIT=130")) << session_->Text();
+  EXPECT_FALSE(session_->AlternateScreen());
+}
+
+TEST_F(TerminalHostTest, ResizeRedrawsOrShowsANotice) {
+  Start("text");
+  ASSERT_TRUE(session_->WaitForText("keys:"));
+  session_->Resize(60, 20);
+  EXPECT_TRUE(session_->WaitForText("needs a terminal of at least 80 x 25")) << session_->Text();
+  EXPECT_EQ(session_->Text().find("keys:"), std::string::npos);
+  session_->Resize(90, 27);
+  ASSERT_TRUE(session_->WaitForText("keys:")) << session_->Text();
+  // Centred: five columns and one row of black margin.
+  EXPECT_EQ(session_->Lines()[1].substr(40, 10), "Velmo test");
+  EXPECT_EQ(session_->Cells()[1][4].background, black);
+  EXPECT_EQ(session_->Cells()[1][5].background, grey);
+}
+
+TEST_F(TerminalHostTest, PictureAsHalfBlocksThenTextAgain) {
+  Start("picture");
+  // 80 x 25 cells of 1 x 2: a 66 x 25 area of half blocks from column 7.
+  ASSERT_TRUE(session_->WaitFor([](TmuxSession& s) { return s.Lines()[12].find("\u2580") != std::string::npos; }))
+      << session_->Text();
+  const auto cells = session_->Cells();
+  EXPECT_EQ(cells[12][6].character, U' ');
+  EXPECT_EQ(cells[12][7].character, U'\u2580');
+  EXPECT_EQ(cells[12][72].character, U'\u2580');
+  EXPECT_EQ(cells[12][73].character, U' ');
+  const auto expectQuarter = [&](int column, int row, uint32_t rgb) {
+    SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+    EXPECT_EQ(cells[row][column].foreground, Colour::Rgb(rgb));
+    EXPECT_EQ(cells[row][column].background, Colour::Rgb(rgb));
+  };
+  expectQuarter(10, 2, 0xFF0000);
+  expectQuarter(60, 2, 0x00FF00);
+  expectQuarter(10, 20, 0x0000FF);
+  expectQuarter(60, 20, 0xFFFFFF);
+  session_->Keys("Space");
+  ASSERT_TRUE(session_->WaitForText("EXIT=0")) << session_->Text();
+  EXPECT_NE(session_->Text().find("done"), std::string::npos);
+}
+
+}  // namespace
