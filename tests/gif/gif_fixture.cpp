@@ -27,6 +27,12 @@ const Mode svgaMode{"svga", pc::AdapterKind::tseng4, SVGA, 640, 480};
 
 void ScriptedHost::WaitForKey(pc::Machine& machine) {
   ++blockingReads;
+  const pc::ScanOut screen = machine.Scanout();
+  if (screen.text) {
+    const auto row = screen.characters.begin() + 23 * screen.columns;
+    std::string text(row, row + screen.columns);
+    messages.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+  }
   pc::Key key = pc::Keyboard::escape;
   if (!blockingKeys.empty()) {
     key = blockingKeys.front();
@@ -103,6 +109,7 @@ void MachineTest::Boot(pc::AdapterKind adapter) {
   Resetvideostate();
   Initcolortables();
   Resetsettings();
+  pc::Textmode(3);  // pictures are shown from the text-mode shell
 }
 
 void MachineTest::Openpicture(const std::vector<uint8_t>& gif, const std::string& name) {

@@ -35,6 +35,8 @@ class ScriptedHost : public pc::Host {
   uint32_t sleptMs = 0;
   uint32_t tones = 0;  // tones started
   uint32_t blockingReads = 0;
+  // The message row (row 24) at each blocking read made in text mode.
+  std::vector<std::string> messages;
 
  private:
   struct Timed {
