@@ -23,6 +23,7 @@ class CommandTest : public ProgramTest {
  protected:
   // The typed part as the command row shows it (columns 11 .. 67).
   std::string Typed() const { return Text(23, 11, 67); }
+  static std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
   static std::string Padded(const std::string& text) { return text + std::string(57 - text.size(), ' '); }
   void Clearline() {
     Keys({home});
@@ -172,6 +173,98 @@ TEST_F(CommandTest, EditingKeys) {
   Leave();
   EXPECT_EQ(Run({}), 0);
   EXPECT_TRUE(host_.Finished());
+}
+
+TEST_F(CommandTest, SelectionKeysMoveTheHighlightAndTheName) {
+  for (int index = 0; index < 80; ++index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%02d.GIF", index);
+    File(name);
+  }
+  Start();
+  struct Move {
+    pc::Key key;
+    int16_t selected;
+  };
+  const Move moves[] = {{down, 1},     {tab, 19},      {shiftTab, 1}, {up, 0},      {up, 0},
+                        {pageDown, 72}, {pageDown, 79}, {down, 79},    {pageUp, 7},  {tab, 25}};
+  Then([&] {
+    Type("ab");
+    Keys({left});
+  });
+  for (const Move& move : moves) {
+    Then([this, move] {
+      Keys({move.key});
+    });
+    Then([this, move] {
+      SCOPED_TRACE(move.selected);
+      EXPECT_EQ(selectedIndex, move.selected);
+      char name[24];
+      std::snprintf(name, sizeof name, "P%02d.GIF     ", move.selected);
+      EXPECT_EQ(Text(23, 69, 80), name);
+      EXPECT_EQ(std::string(commandLine + 58, 12), name);
+      const int column = 1 + 20 * ((move.selected / 18) % 4);
+      const int row = 4 + move.selected % 18;
+      EXPECT_TRUE(Colours(row, column, column + 19, red, white));
+      EXPECT_EQ(Cursor(), std::make_pair(12, 23));  // editing goes on where it was
+      EXPECT_TRUE(Tones().empty());
+      Keys({Ascii('x'), backspace});
+    });
+  }
+  Leave();
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+}
+
+TEST_F(CommandTest, DirectoryCommands) {
+  File("ROOT.GIF");
+  Directory("GIFS");
+  File("GIFS/SUNSET.GIF");
+  Directory("HOME");
+  Mount('D', "DRIVED");
+  StartIn("HOME");
+  Start();
+  struct Step {
+    const char* typed;
+    const char* message;    // null: none
+    const char* directory;  // the directory row afterwards
+    bool blanked;           // the typed part is blanked
+  };
+  const Step steps[] = {
+      {"C:\\", nullptr, "C:\\", true},
+      {"GIFS\\", nullptr, "C:\\GIFS", true},       // the final "\" is dropped
+      {"C:\\", nullptr, "C:\\", true},             // the root keeps its "\"
+      {"C:\\GIFS", nullptr, "C:\\GIFS", true},     // a file is selected: still a directory
+      {"C:\\GIFS EXTRA", " Invalid command format ", "C:\\GIFS", false},
+      {"1:\\", " Invalid drive ", "C:\\GIFS", false},
+      {"C:\\NOPE", " Invalid directory ", "C:\\GIFS", false},
+      {"\\", nullptr, "C:\\GIFS", true},           // too short to change anything
+      {"D:", nullptr, "D:\\", true},               // the drive alone
+      {"Q:", nullptr, "D:\\", true},               // no such drive: nothing changes
+      {"c:\\gifs", nullptr, "C:\\GIFS", true},
+      {"..\\", " No such file or directory ", "C:\\GIFS", false},
+  };
+  for (const Step& step : steps) {
+    Then([this, &step] {
+      Type(step.typed);
+      Keys({enter});
+    });
+    if (step.message != nullptr) Message(step.message);
+    Then([this, &step] {
+      SCOPED_TRACE(step.typed);
+      EXPECT_EQ(Text(2), Row(std::string(" Directory: ") + step.directory));
+      EXPECT_EQ(Typed(), Padded(step.blanked ? "" : step.typed));
+      EXPECT_EQ(Cursor(), std::make_pair(step.blanked ? 11 : 11 + static_cast<int>(std::strlen(step.typed)), 23));
+      Clearline();
+    });
+  }
+  Then([this] {
+    EXPECT_EQ(Text(4, 1, 20), " SUNSET.GIF        1");
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+  EXPECT_EQ(machine_->Disk().CurrentDirectory(), "C:\\HOME");
 }
 
 }  // namespace
