@@ -18,6 +18,7 @@ namespace detail {
 struct CurrentDevices {
   Machine* machine = nullptr;
   PortBus* bus = nullptr;
+  PortBus::Recorder* recorder = nullptr;
   Cpu* cpu = nullptr;
   VideoAdapter* video = nullptr;
   SystemMemory* memory = nullptr;
@@ -30,8 +31,9 @@ inline bool InVideoPorts(uint16_t port) {
 inline uint32_t Linear(uint16_t segment, uint16_t offset) {
   return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFFu;
 }
+inline bool Recording() { return current.recorder->active != 0; }
 inline void Record(BusAccess::Kind kind, uint16_t port, uint16_t value, uint8_t width) {
-  current.bus->Record({kind, port, value, width, current.cpu->InterruptsEnabled()});
+  current.recorder->Record({kind, port, value, width, current.cpu->InterruptsEnabled()});
 }
 inline void Write8(uint16_t port, uint8_t value) {
   if (InVideoPorts(port)) return current.video->WritePort(port, value);
@@ -41,19 +43,19 @@ inline void Write8(uint16_t port, uint8_t value) {
 }  // namespace detail
 
 inline void Outportb(uint16_t port, uint8_t value) {
-  if (detail::current.bus->Recording()) detail::Record(BusAccess::Kind::write, port, value, 8);
+  if (detail::Recording()) detail::Record(BusAccess::Kind::write, port, value, 8);
   detail::Write8(port, value);
 }
 
 inline uint8_t Inportb(uint16_t port) {
   const uint8_t value = detail::InVideoPorts(port) ? detail::current.video->ReadPort(port)
                                                    : detail::current.bus->Read8(port);
-  if (detail::current.bus->Recording()) detail::Record(BusAccess::Kind::read, port, value, 8);
+  if (detail::Recording()) detail::Record(BusAccess::Kind::read, port, value, 8);
   return value;
 }
 
 inline void Outport(uint16_t port, uint16_t value) {
-  if (detail::current.bus->Recording()) detail::Record(BusAccess::Kind::write, port, value, 16);
+  if (detail::Recording()) detail::Record(BusAccess::Kind::write, port, value, 16);
   detail::Write8(port, static_cast<uint8_t>(value));
   detail::Write8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }

@@ -101,7 +101,8 @@ void MakeCurrent(Machine* machine) {
     detail::current = {};
     return;
   }
-  detail::current = {machine, &machine->Bus(), &machine->Processor(), &machine->Video(), &machine->Memory()};
+  detail::current = {machine, &machine->Bus(), &machine->Bus().ProgramRecorder(), &machine->Processor(), &machine->Video(),
+                     &machine->Memory()};
 }
 
 Machine& Current() {
@@ -110,8 +111,7 @@ Machine& Current() {
 }
 
 void Int10(Registers& registers) {
-  PortBus& bus = *detail::current.bus;
-  if (bus.Recording()) detail::Record(BusAccess::Kind::int10, 0x10, registers.ax, 0);
+  if (detail::Recording()) detail::Record(BusAccess::Kind::int10, 0x10, registers.ax, 0);
   Current().Bios().Int10(registers);
 }
 

@@ -4,6 +4,20 @@
 
 namespace pc {
 
+void PortBus::StartRecording(std::size_t capacity) {
+  recorder_.words.assign(capacity, 0);
+  recorder_.capacity = capacity;
+  recorder_.count = recorder_.lost = 0;
+  recorder_.active = 1;
+}
+
+std::vector<BusAccess> PortBus::Recorded() const {
+  std::vector<BusAccess> accesses;
+  accesses.reserve(recorder_.count);
+  for (uint64_t i = 0; i < recorder_.count; ++i) accesses.push_back(Unpack(recorder_.words[i]));
+  return accesses;
+}
+
 void PortBus::Claim(PortRange range, PortDevice& device) { claimed_.push_back({range, &device}); }
 
 PortDevice* PortBus::ClaimantOf(uint16_t port) const {

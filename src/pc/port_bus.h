@@ -3,6 +3,7 @@
 // recorded (before a 16-bit write is split) and unclaimed accesses are listed for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,13 +67,39 @@ class PortBus {
   const std::vector<UnclaimedAccess>& Unclaimed() const { return unclaimed_; }
   void ClearUnclaimed() { unclaimed_.clear(); }
 
-  // The recorder of program-side accesses (pc.h calls), off until started.
-  void StartRecording() { recording_ = true; }
-  void StopRecording() { recording_ = false; }
-  bool Recording() const { return recording_; }
-  void Record(const BusAccess& access) { recorded_.push_back(access); }
-  const std::vector<BusAccess>& Recorded() const { return recorded_; }
-  void ClearRecorded() { recorded_.clear(); }
+  // The recorder of program-side accesses (pc.h calls), off until started. It keeps
+  // packed 64-bit words in a buffer allocated when recording starts, so that a recording
+  // fast path neither allocates nor calls; accesses beyond the capacity are counted as lost.
+  struct Recorder {
+    uint64_t active = 0;
+    uint64_t count = 0, capacity = 0, lost = 0;
+    std::vector<uint64_t> words;
+    void Record(const BusAccess& access) {
+      if (count == capacity) {
+        ++lost;
+        return;
+      }
+      words[count++] = Pack(access);
+    }
+  };
+  void StartRecording(std::size_t capacity = std::size_t{1} << 18);
+  void StopRecording() { recorder_.active = 0; }
+  bool Recording() const { return recorder_.active != 0; }
+  void Record(const BusAccess& access) { recorder_.Record(access); }
+  std::vector<BusAccess> Recorded() const;
+  uint64_t RecordingLost() const { return recorder_.lost; }
+  void ClearRecorded() { recorder_.count = recorder_.lost = 0; }
+  Recorder& ProgramRecorder() { return recorder_; }
+
+  static uint64_t Pack(const BusAccess& access) {
+    return static_cast<uint64_t>(access.kind) | static_cast<uint64_t>(access.port) << 8 |
+           static_cast<uint64_t>(access.value) << 24 | static_cast<uint64_t>(access.width) << 40 |
+           static_cast<uint64_t>(access.interruptsEnabled) << 48;
+  }
+  static BusAccess Unpack(uint64_t word) {
+    return {static_cast<BusAccess::Kind>(word & 0xFF), static_cast<uint16_t>(word >> 8),
+            static_cast<uint16_t>(word >> 24), static_cast<uint8_t>(word >> 40), ((word >> 48) & 1) != 0};
+  }
 
   // Writes and reads in the video range that neither the adapter nor its chipset decode.
   PortDevice* ClaimantOf(uint16_t port) const;
@@ -85,8 +112,7 @@ class PortBus {
   VideoAdapter* video_ = nullptr;
   std::vector<Claimed> claimed_;
   std::vector<UnclaimedAccess> unclaimed_;
-  std::vector<BusAccess> recorded_;
-  bool recording_ = false;
+  Recorder recorder_;
 };
 
 }  // namespace pc

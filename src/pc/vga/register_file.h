@@ -1,6 +1,7 @@
 // An indexed register file as the VGA has them: an index port selects one of a few
 // defined registers; each has a writable mask and a power-on value, kept as data.
-// Indexes outside the defined set read 00h and ignore writes (a chipset may claim them).
+// Bits outside the writable mask read 0. Indexes outside the defined set read 00h and
+// ignore writes (a chipset may claim them).
 #pragma once
 
 #include <array>
@@ -21,29 +22,31 @@ constexpr unsigned Bits(uint8_t value) {
   return (value >> First) & ((1u << Count) - 1u);
 }
 
+// Values are held in 16-bit cells: a store to an 8-bit cell may alias any object for
+// the compiler, which would then reload every pointer of the port and memory fast path.
 template <std::size_t Count>
 class RegisterFile {
  public:
-  explicit constexpr RegisterFile(const std::array<RegisterSpec, Count>& specs) : specs_(specs) {
-    for (std::size_t i = 0; i < Count; ++i) values_[i] = specs[i].resetValue;
-  }
-
-  static constexpr bool Defined(uint8_t index) { return index < Count; }
-  uint8_t Index() const { return index_; }
-  void SetIndex(uint8_t index) { index_ = index; }
-
-  uint8_t operator[](uint8_t index) const { return Defined(index) ? values_[index] : 0x00; }
-  void Write(uint8_t index, uint8_t value) {
-    if (Defined(index)) {
-      const uint8_t mask = specs_[index].writableMask;
-      values_[index] = static_cast<uint8_t>((values_[index] & ~mask) | (value & mask));
+  explicit constexpr RegisterFile(const std::array<RegisterSpec, Count>& specs) {
+    for (std::size_t i = 0; i < Count; ++i) {
+      masks_[i] = specs[i].writableMask;
+      values_[i] = specs[i].resetValue;
     }
   }
 
+  static constexpr bool Defined(uint8_t index) { return index < Count; }
+  uint8_t Index() const { return static_cast<uint8_t>(index_); }
+  void SetIndex(uint8_t index) { index_ = index; }
+
+  uint8_t operator[](uint8_t index) const { return Defined(index) ? static_cast<uint8_t>(values_[index]) : 0x00; }
+  void Write(uint8_t index, uint8_t value) {
+    if (Defined(index)) values_[index] = static_cast<uint16_t>(value & masks_[index]);
+  }
+
  private:
-  const std::array<RegisterSpec, Count>& specs_;
-  std::array<uint8_t, Count> values_{};
-  uint8_t index_ = 0;
+  std::array<uint16_t, Count> masks_{};
+  std::array<uint16_t, Count> values_{};
+  uint16_t index_ = 0;
 };
 
 }  // namespace pc::vga

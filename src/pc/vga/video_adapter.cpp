@@ -30,17 +30,20 @@ VideoAdapter::VideoAdapter(VideoFamily family, uint32_t memoryKB, PortBus& bus,
       graphics_(family == VideoFamily::ega ? egaGraphicsSpecs : graphicsSpecs),
       crtc_(crtcSpecs),
       attribute_(family == VideoFamily::ega ? egaAttributeSpecs : attributeSpecs),
-      memory_(CheckedMemoryBytes(memoryKB), 0) {
-  planeMask_ = MemoryBytes() / 4 - 1;
+      memory_(CheckedMemoryBytes(memoryKB) / 4, 0) {
+  planeMask_ = static_cast<uint32_t>(memory_.size()) - 1;
   if (chip_) {
     chip_->Attach(*this);
     for (uint16_t port = PortBus::videoFirst; port <= PortBus::videoLast; ++port) {
-      chipPorts_[port - PortBus::videoFirst] = chip_->ClaimsPort(port);
+      const bool core = port == 0x3C4 || port == 0x3C5 || port == 0x3CE || port == 0x3CF;
+      chipPorts_[port - PortBus::videoFirst] = !core && chip_->ClaimsPort(port);
     }
     for (unsigned file = 0; file < chipIndexes_.size(); ++file) {
+      const auto id = static_cast<RegisterFileId>(file);
       for (unsigned index = 0; index < 256; ++index) {
-        chipIndexes_[file][index] =
-            chip_->ClaimsIndex(static_cast<RegisterFileId>(file), static_cast<uint8_t>(index));
+        const bool core = (id == RegisterFileId::sequencer && SequencerRegisters::Defined(static_cast<uint8_t>(index))) ||
+                          (id == RegisterFileId::graphics && GraphicsRegisters::Defined(static_cast<uint8_t>(index)));
+        chipIndexes_[file][index] = !core && chip_->ClaimsIndex(id, static_cast<uint8_t>(index));
       }
     }
   }
@@ -56,19 +59,12 @@ void VideoAdapter::Remap() {
     case 2: windowStart_ = 0x10000; windowSize_ = 0x08000; break;
     default: windowStart_ = 0x18000; windowSize_ = 0x08000; break;
   }
-  const uint8_t memoryMode = sequencer_[srMemoryMode];
-  const bool chain4 = !IsEga() && (memoryMode & memoryModeChain4) != 0;
-  if (mapping_.packed) {
-    readAddressing_ = writeAddressing_ = Addressing::packed;
-  } else if (chain4) {
-    readAddressing_ = writeAddressing_ = Addressing::chain4;
-  } else {
-    writeAddressing_ = (memoryMode & memoryModeOddEvenDisable) ? Addressing::planar : Addressing::oddEven;
-    readAddressing_ = (graphics_[grMode] & modeOddEven) ? Addressing::oddEven : Addressing::planar;
-  }
+  RecomputeAddressing();
 }
 
 void VideoAdapter::WritePortOther(uint16_t port, uint8_t value) {
+  const unsigned slot = port - PortBus::videoFirst;
+  if (slot >= chipPorts_.size() || chipPorts_[slot]) return WriteChipPort(port, value);
   const bool crtcHere = ColorIo() ? (port & 0xFFF0) == 0x3D0 : (port & 0xFFF0) == 0x3B0;
   if (crtcHere) {
     switch (port & 0x0F) {
@@ -209,6 +205,10 @@ uint8_t VideoAdapter::ReadIndexed(RegisterFileId file, uint8_t index) {
 void VideoAdapter::WriteChipPort(uint16_t port, uint8_t value) {
   chip_->WritePort(port, value);
   Remap();
+}
+
+void VideoAdapter::WriteExtension(RegisterFileId file, uint8_t index, uint8_t value) {
+  if (ChipClaims(file, index)) WriteChipIndexed(file, index, value);
 }
 
 void VideoAdapter::WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t value) {

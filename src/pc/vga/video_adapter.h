@@ -11,7 +11,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -29,7 +28,7 @@ namespace pc {
 
 enum class VideoFamily { ega, vga };
 
-class VideoAdapter : public PortDevice {
+class VideoAdapter final : public PortDevice {
  public:
   static constexpr uint32_t windowBase = 0xA0000, windowBytes = 0x20000;
 
@@ -57,13 +56,13 @@ class VideoAdapter : public PortDevice {
   const vga::Dac& Palette() const { return dac_; }
   uint8_t Misc() const { return misc_; }
   uint32_t Latches() const { return latch_; }
-  uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size()); }
+  uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size() * 4); }
   uint32_t PlaneBytes() const { return planeMask_ + 1; }
   uint8_t PlaneByte(unsigned plane, uint32_t offset) const {
-    return memory_[((offset & planeMask_) << 2) | (plane & 3u)];
+    return static_cast<uint8_t>(memory_[offset & planeMask_] >> (8 * (plane & 3u)));
   }
   // Linear display-memory byte (4 x plane offset + plane), wrapped at the memory size.
-  uint8_t LinearByte(uint32_t address) const { return memory_[address & (MemoryBytes() - 1)]; }
+  uint8_t LinearByte(uint32_t address) const { return PlaneByte(address & 3u, address >> 2); }
   BankMapping CurrentMapping() const { return mapping_; }
 
   // For chipsets that claim a standard index but still want the core's register.
@@ -74,7 +73,7 @@ class VideoAdapter : public PortDevice {
   PackedDisplay DefaultPackedDisplay() const;
 
  private:
-  enum class Addressing : uint8_t { planar, chain4, oddEven, packed };
+  enum class Addressing : unsigned { planar, chain4, oddEven, packed };
 
   void WriteSequencer(uint8_t index, uint8_t value);
   void WriteGraphics(uint8_t index, uint8_t value);
@@ -83,6 +82,7 @@ class VideoAdapter : public PortDevice {
   void WritePortOther(uint16_t port, uint8_t value);
   void WriteChipPort(uint16_t port, uint8_t value);
   void WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t value);
+  void WriteExtension(RegisterFileId file, uint8_t index, uint8_t value);
   uint8_t ReadIndexed(RegisterFileId file, uint8_t index);
   bool ChipClaims(RegisterFileId file, uint8_t index) const {
     return chipIndexes_[static_cast<unsigned>(file)][index];
@@ -91,14 +91,23 @@ class VideoAdapter : public PortDevice {
 
   // The one place where decoded state follows the registers.
   void UpdateDerived(RegisterFileId file, uint8_t index);
-  void Remap();
-
-  uint32_t Load(uint32_t offset) const {
-    uint32_t planes;
-    std::memcpy(&planes, &memory_[offset << 2], sizeof planes);
-    return planes;
+  void Remap();  // asks the chipset for its mapping
+  void RecomputeAddressing();
+  Addressing ReadAddressing() const {
+    if (mapping_.packed) return Addressing::packed;
+    const uint8_t memoryMode = sequencer_[vga::srMemoryMode];
+    if (!IsEga() && (memoryMode & vga::memoryModeChain4)) return Addressing::chain4;
+    return (graphics_[vga::grMode] & vga::modeOddEven) ? Addressing::oddEven : Addressing::planar;
   }
-  void Store(uint32_t offset, uint32_t planes) { std::memcpy(&memory_[offset << 2], &planes, sizeof planes); }
+  Addressing WriteAddressing() const {
+    if (mapping_.packed) return Addressing::packed;
+    const uint8_t memoryMode = sequencer_[vga::srMemoryMode];
+    if (!IsEga() && (memoryMode & vga::memoryModeChain4)) return Addressing::chain4;
+    return (memoryMode & vga::memoryModeOddEvenDisable) ? Addressing::planar : Addressing::oddEven;
+  }
+
+  uint32_t Load(uint32_t offset) const { return memory_[offset]; }
+  void Store(uint32_t offset, uint32_t planes) { memory_[offset] = planes; }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
   uint8_t Rotate(uint8_t value) const {
@@ -134,7 +143,7 @@ class VideoAdapter : public PortDevice {
   uint8_t featureControl_ = 0;
   uint8_t retraceToggle_ = 0;
 
-  std::vector<uint8_t> memory_;
+  std::vector<uint32_t> memory_;  // one word per plane offset
   uint32_t latch_ = 0;
 
   // Decoded state, kept current by UpdateDerived and Remap.
@@ -142,19 +151,27 @@ class VideoAdapter : public PortDevice {
   uint32_t windowStart_ = 0, windowSize_ = windowBytes;
   uint32_t planeMask_ = 0;
   Addressing readAddressing_ = Addressing::planar, writeAddressing_ = Addressing::planar;
+  // The addressing as masks and tables: plane offset = ((A & and) >> shift) & planeMask_;
+  // indexed by A mod 4, the planes a write reaches (with the Map Mask) and the bit position
+  // of the plane a read returns.
+  uint32_t readOffsetAnd_ = ~0u, writeOffsetAnd_ = ~0u;
+  unsigned readOffsetShift_ = 0, writeOffsetShift_ = 0;
+  std::array<uint32_t, 4> writePlanes_{};
+  std::array<unsigned, 4> readPlaneShift_{};
   uint32_t mapMask_ = 0xFFFFFFFFu;
   uint32_t setReset_ = 0, enableSetReset_ = 0, bitMask_ = 0xFFFFFFFFu;
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
   unsigned rotateCount_ = 0, aluFunction_ = 0, writeMode_ = 0, readPlane_ = 0;
-  bool readMode1_ = false;
+  unsigned readMode1_ = 0, oddEvenRead_ = 0;
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
 
-// Ports outside 3B0h-3DFh reach the adapter only when its chipset claimed them.
+// The sequencer and graphics controller ports are always the core's, and their standard
+// indexes too, so that a run of index/data writes with constant indexes compiles down to
+// the register stores themselves: nothing on that path calls out of line. Ports outside
+// 3B0h-3DFh reach the adapter only when its chipset claimed them.
 inline void VideoAdapter::WritePort(uint16_t port, uint8_t value) {
-  const unsigned slot = port - PortBus::videoFirst;
-  if (slot >= chipPorts_.size() || chipPorts_[slot]) return WriteChipPort(port, value);
   switch (port) {
     case 0x3C4: sequencer_.SetIndex(value); return;
     case 0x3C5: return WriteSequencer(sequencer_.Index(), value);
@@ -165,15 +182,13 @@ inline void VideoAdapter::WritePort(uint16_t port, uint8_t value) {
 }
 
 inline void VideoAdapter::WriteSequencer(uint8_t index, uint8_t value) {
-  if (ChipClaims(RegisterFileId::sequencer, index)) return WriteChipIndexed(RegisterFileId::sequencer, index, value);
-  if (!vga::SequencerRegisters::Defined(index)) return;
+  if (!vga::SequencerRegisters::Defined(index)) return WriteExtension(RegisterFileId::sequencer, index, value);
   sequencer_.Write(index, value);
   UpdateDerived(RegisterFileId::sequencer, index);
 }
 
 inline void VideoAdapter::WriteGraphics(uint8_t index, uint8_t value) {
-  if (ChipClaims(RegisterFileId::graphics, index)) return WriteChipIndexed(RegisterFileId::graphics, index, value);
-  if (!vga::GraphicsRegisters::Defined(index)) return;
+  if (!vga::GraphicsRegisters::Defined(index)) return WriteExtension(RegisterFileId::graphics, index, value);
   graphics_.Write(index, value);
   UpdateDerived(RegisterFileId::graphics, index);
 }
@@ -190,12 +205,20 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         rotateCount_ = Bits<0, 3>(value);
         aluFunction_ = Bits<3, 2>(value);
         return;
-      case grReadMapSelect: readPlane_ = Bits<0, 2>(value); return;
-      case grMode:
+      case grReadMapSelect:
+        readPlane_ = Bits<0, 2>(value);
+        return RecomputeAddressing();
+      case grMode: {
         writeMode_ = Bits<0, 2>(value);
         if (IsEga() && writeMode_ == 3) writeMode_ = 0;  // the EGA has write modes 0-2 only
         readMode1_ = (value & modeReadMode1) != 0;
-        return Remap();
+        const unsigned oddEvenRead = (value & modeOddEven) != 0;
+        if (oddEvenRead != oddEvenRead_) {
+          oddEvenRead_ = oddEvenRead;
+          RecomputeAddressing();
+        }
+        return;
+      }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
       case grBitMask: bitMask_ = Replicate(value); return;
@@ -203,8 +226,40 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
     }
   }
   if (file == RegisterFileId::sequencer) {
-    if (index == srMapMask) mapMask_ = ExpandPlanes(sequencer_[srMapMask]);
+    if (index == srMapMask) {
+      mapMask_ = ExpandPlanes(sequencer_[srMapMask]);
+      RecomputeAddressing();
+    }
     if (index == srMemoryMode) Remap();
+  }
+}
+
+inline void VideoAdapter::RecomputeAddressing() {
+  readAddressing_ = ReadAddressing();
+  writeAddressing_ = WriteAddressing();
+  const auto offsetRule = [](Addressing addressing, uint32_t& offsetAnd, unsigned& shift) {
+    offsetAnd = addressing == Addressing::chain4 ? ~3u : addressing == Addressing::oddEven ? ~1u : ~0u;
+    shift = addressing == Addressing::packed ? 2 : 0;
+  };
+  offsetRule(readAddressing_, readOffsetAnd_, readOffsetShift_);
+  offsetRule(writeAddressing_, writeOffsetAnd_, writeOffsetShift_);
+  for (unsigned low = 0; low < 4; ++low) {
+    uint32_t planes = ~0u;
+    unsigned plane = readPlane_;
+    switch (writeAddressing_) {
+      case Addressing::planar: break;
+      case Addressing::chain4:
+      case Addressing::packed: planes = 0xFFu << (8 * low); break;
+      case Addressing::oddEven: planes = (low & 1u) ? 0xFF00FF00u : 0x00FF00FFu; break;
+    }
+    switch (readAddressing_) {
+      case Addressing::planar: break;
+      case Addressing::chain4:
+      case Addressing::packed: plane = low; break;
+      case Addressing::oddEven: plane = (readPlane_ & 2u) | (low & 1u); break;
+    }
+    writePlanes_[low] = planes & mapMask_;
+    readPlaneShift_[low] = 8 * plane;
   }
 }
 
@@ -237,16 +292,8 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   uint32_t a = address - windowStart_;
   if (a >= windowSize_) return 0xFF;
   a += mapping_.readOffset;
-  uint32_t offset = a;
-  unsigned plane = readPlane_;
-  switch (readAddressing_) {
-    case Addressing::planar: break;
-    case Addressing::chain4: offset = a & ~3u; plane = a & 3u; break;
-    case Addressing::oddEven: offset = a & ~1u; plane = (readPlane_ & 2u) | (a & 1u); break;
-    case Addressing::packed: offset = a >> 2; plane = a & 3u; break;
-  }
-  latch_ = Load(offset & planeMask_);
-  if (!readMode1_) return static_cast<uint8_t>(latch_ >> (8 * plane));
+  latch_ = Load(((a & readOffsetAnd_) >> readOffsetShift_) & planeMask_);
+  if (!readMode1_) return static_cast<uint8_t>(latch_ >> readPlaneShift_[a & 3u]);
   const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
 }
@@ -255,14 +302,8 @@ inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   uint32_t a = address - windowStart_;
   if (a >= windowSize_) return;
   a += mapping_.writeOffset;
-  uint32_t offset = a, planes = mapMask_;
-  switch (writeAddressing_) {
-    case Addressing::planar: break;
-    case Addressing::chain4: offset = a & ~3u; planes &= 0xFFu << (8 * (a & 3u)); break;
-    case Addressing::oddEven: offset = a & ~1u; planes &= (a & 1u) ? 0xFF00FF00u : 0x00FF00FFu; break;
-    case Addressing::packed: offset = a >> 2; planes &= 0xFFu << (8 * (a & 3u)); break;
-  }
-  offset &= planeMask_;
+  const uint32_t offset = ((a & writeOffsetAnd_) >> writeOffsetShift_) & planeMask_;
+  const uint32_t planes = writePlanes_[a & 3u];
   const uint32_t result = WritePipeline(value);
   Store(offset, (result & planes) | (Load(offset) & ~planes));
 }
