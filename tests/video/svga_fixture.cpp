@@ -1,0 +1,80 @@
+#include "svga_fixture.h"
+
+#include <array>
+
+#include "pc/svga/boards.h"
+#include "video/modeset.h"
+#include "video/pixels.h"
+
+namespace svga_test {
+
+std::string Boardname(const Board& board) {
+  return std::string(pc::BoardOf(board.kind).name) + "_" +
+         (board.memoryKB == 0 ? std::string("usual") : std::to_string(board.memoryKB) + "k");
+}
+
+std::string Flagnames(const SvgaChipset& chipset) {
+  const std::pair<bool, const char*> flags[] = {
+      {chipset.aheada, "aheada"},     {chipset.aheadb, "aheadb"},   {chipset.ativga, "ativga"},
+      {chipset.chipstech, "chipstech"}, {chipset.cirrus, "cirrus"}, {chipset.everex, "everex"},
+      {chipset.oaktech, "oaktech"},   {chipset.paradise, "paradise"}, {chipset.trident, "trident"},
+      {chipset.tseng, "tseng"},       {chipset.tseng4, "tseng4"},   {chipset.video7, "video7"},
+  };
+  std::string names;
+  for (const auto& [set, name] : flags) {
+    if (!set) continue;
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  return names;
+}
+
+std::string Routinename(BankRoutine routine) {
+  const std::pair<BankRoutine, const char*> routines[] = {
+      {Aheadabank, "aheada"},   {Aheadbbank, "aheadb"},     {Ativgabank, "ativga"},
+      {Chipstechbank, "chipstech"}, {Everexbank, "everex"}, {Oaktechbank, "oaktech"},
+      {Paradisebank, "paradise"}, {Tridentbank, "trident"}, {Tsengbank, "tseng"},
+      {Tseng4bank, "tseng4"},   {Video7bank, "video7"},     {Emptybank, "empty"},
+  };
+  for (const auto& [candidate, name] : routines) {
+    if (candidate == routine) return name;
+  }
+  return "unknown";
+}
+
+SvgaMachine::SvgaMachine(const Board& board) {
+  pc::MachineConfig config;
+  config.adapter = board.kind;
+  config.videoMemoryKB = board.memoryKB;
+  machine_ = std::make_unique<pc::Machine>(config);
+  pc::MakeCurrent(machine_.get());
+  Resetsvgastate();
+}
+
+SvgaMachine::~SvgaMachine() {
+  pc::MakeCurrent(nullptr);
+  Resetsvgastate();
+}
+
+void SvgaMachine::Entermode() {
+  Setsvgamode();
+  modeWidth = 640;
+  modeHeight = 480;
+}
+
+void Loaddistinctpalette() {
+  std::array<uint8_t, 768> table{};
+  for (unsigned i = 0; i < 256; ++i) {
+    table[3 * i] = static_cast<uint8_t>(i & 63);
+    table[3 * i + 1] = static_cast<uint8_t>((i >> 6) * 16);
+  }
+  Setdacblock(table.data(), 0, 256);
+}
+
+uint8_t Shownindex(const pc::ScanOut& screen, int x, int y) {
+  const std::size_t at = 3 * (static_cast<std::size_t>(y) * screen.width + x);
+  const auto sixBits = [](uint8_t component) { return (component * 63 + 127) / 255; };
+  return static_cast<uint8_t>(sixBits(screen.rgb[at]) | (sixBits(screen.rgb[at + 1]) / 16) << 6);
+}
+
+}  // namespace svga_test
