@@ -267,5 +267,180 @@ TEST_F(CommandTest, DirectoryCommands) {
   EXPECT_EQ(machine_->Disk().CurrentDirectory(), "C:\\HOME");
 }
 
+TEST_F(CommandTest, OptionsAloneDisplayTheSelectedFile) {
+  File("A.GIF", Picture());
+  Start();
+  pc::File* opened = nullptr;
+  Then([&] {
+    Type("-m");
+    Keys({enter});
+  });
+  Then([&] {
+    // The picture is up and waits for its key.
+    EXPECT_FALSE(machine_->Scanout().text);
+    EXPECT_EQ(viewSettings.monochrome, 1);
+    EXPECT_STREQ(pictureName, "A.GIF");
+    opened = pictureFile;
+    EXPECT_NE(machine_->Disk().Valid(opened), nullptr);
+    Keys({Ascii(' ')});
+  });
+  Then([&] {
+    EXPECT_TRUE(machine_->Scanout().text);
+    EXPECT_EQ(pictureFile, nullptr);
+    EXPECT_EQ(machine_->Disk().Valid(opened), nullptr);  // closed
+    EXPECT_EQ(viewSettings.monochrome, 0);
+    EXPECT_EQ(Typed(), Padded("-m"));
+    EXPECT_EQ(Text(23, 69, 80), "A.GIF       ");  // still selected
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+}
+
+struct FileCase {
+  const char* typed;
+  std::vector<const char*> messages;
+  const char* pictureName;
+};
+
+TEST_F(CommandTest, FileCommandsThatFail) {
+  File("B.GIF", "not a picture");
+  const std::vector<FileCase> cases = {
+      {"-m PIC.GIF", {" No such file or directory "}, "PIC.GIF"},
+      {"", {" File is not a GIF file"}, "B.GIF"},
+      {"-d A.GIF", {" Unknown option "}, ""},
+      {"- A.GIF", {" Unknown option "}, ""},
+      {"-- A.GIF", {" Unknown option "}, ""},
+      {"-v nosuch NOFILE.GIF", {" Unknown video mode ", " No such file or directory "}, "NOFILE.GIF"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ.GIF", {" No such file or directory "}, "ABCDEFGHIJKLM"},
+      {"NODOT", {" Invalid command format "}, ""},
+      {"a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3", {" Invalid command format "}, ""},
+  };
+  Start();
+  for (const FileCase& c : cases) {
+    Then([this, &c] {
+      pictureName[0] = '\0';
+      Type(c.typed);
+      Keys({enter});
+    });
+    for (const char* message : c.messages) Message(message);
+    Then([this, &c] {
+      SCOPED_TRACE(c.typed);
+      EXPECT_STREQ(pictureName, c.pictureName);
+      EXPECT_EQ(Typed(), Padded(c.typed));  // ready to be corrected
+      EXPECT_EQ(pictureFile, nullptr);
+      Clearline();
+    });
+  }
+  Leave();
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+}
+
+TEST_F(CommandTest, EveryWordOfALongCommandIsRead) {
+  File("B.GIF", "not a picture");
+  Start();
+  const std::string typed = "-h -i -m -n -s -Y -Z -h -i -m -n -s -Y -Z -h -i -m -n -b7";  // 19 words
+  Then([&] {
+    Type(typed);
+    Keys({enter});
+  });
+  Then([&] {
+    EXPECT_EQ(Text(24, 1, 23), " File is not a GIF file");
+    EXPECT_EQ(viewSettings.brightness, 7);
+    EXPECT_EQ(viewSettings.pseudoColor, 1);
+    EXPECT_EQ(wordIndex, 20);
+    EXPECT_STREQ(pictureName, "B.GIF");
+    Keys({Ascii(' ')});
+  });
+  Leave();
+  EXPECT_EQ(Run({}), 0);
+}
+
+TEST_F(CommandTest, EmptyCommandDoesNothing) {
+  Start();
+  Then([&] { Keys({enter}); });
+  Then([&] {
+    EXPECT_TRUE(Tones().empty());
+    EXPECT_EQ(Text(4, 1, 27), " No GIF files in directory ");
+    EXPECT_EQ(Cursor(), std::make_pair(11, 23));
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+}
+
+TEST_F(CommandTest, AfterHelpEditingResumesAtTheLastEnter) {
+  Start();
+  Then([&] {
+    Type("abc");
+    Keys({enter});
+  });
+  Message(" Invalid command format ");
+  Then([&] {
+    EXPECT_EQ(Cursor(), std::make_pair(14, 23));
+    Keys({left, left, f1});
+  });
+  Then([&] {
+    EXPECT_EQ(Text(4, 1, 35), " usage: velmo [options] GIFfilename");
+    Keys({escape});
+  });
+  Then([&] {
+    EXPECT_EQ(Typed(), Padded("abc"));
+    EXPECT_EQ(Cursor(), std::make_pair(14, 23));
+    EXPECT_EQ(Text(4, 1, 27), " No GIF files in directory ");
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(host_.Finished());
+}
+
+TEST_F(CommandTest, EachCycleStartsFromTheDefaultsButAChipsetStaysNamed) {
+  Start();
+  Then([&] {
+    Type("-v paradise -b50 NOFILE.GIF");
+    Keys({enter});
+  });
+  Then([&] {
+    EXPECT_EQ(VideoType, SVGACHIP);
+    EXPECT_EQ(viewSettings.brightness, 50);
+    EXPECT_TRUE(svgaChipset.paradise);
+    Keys({Ascii(' ')});
+  });
+  Then([&] {
+    EXPECT_EQ(VideoType, AUTODETECT);
+    EXPECT_TRUE(viewSettings == ViewSettings{});
+    EXPECT_TRUE(svgaChipset.paradise);
+    Clearline();
+    Type("NOFILE.GIF");
+    Keys({enter});
+  });
+  Then([&] {
+    EXPECT_TRUE(svgaChipset.paradise);  // a command without -v
+    Keys({Ascii(' ')});
+  });
+  Leave();
+  EXPECT_EQ(Run({}), 0);
+}
+
+TEST_F(CommandTest, VelmoNamesTheModeOfEveryCommandWithoutV) {
+  Environment("VELMO", "vga16");
+  Start();
+  Then([&] {
+    EXPECT_EQ(VideoType, VGA16);
+    Type("-v ega NOFILE.GIF");
+    Keys({enter});
+  });
+  Then([&] {
+    EXPECT_EQ(VideoType, EGA);
+    Keys({Ascii(' ')});
+  });
+  Then([&] {
+    EXPECT_EQ(VideoType, VGA16);
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+}
+
 }  // namespace
 }  // namespace shell_test
