@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "host/host_options.h"
+#include "support/temporary_directory.h"
+
+namespace {
+
+using host::HostOptions;
+
+std::optional<HostOptions> Parse(std::vector<std::string> words, std::string* error = nullptr) {
+  words.insert(words.begin(), "velmo");
+  std::vector<const char*> arguments;
+  for (const std::string& word : words) arguments.push_back(word.c_str());
+  std::string ignored;
+  return host::ParseHostOptions(static_cast<int>(arguments.size()), arguments.data(), error ? *error : ignored);
+}
+
+TEST(HostOptionsTest, DefaultsWithoutHostOptions) {
+  auto options = Parse({"-m", "PIC.GIF"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->display, "auto");
+  EXPECT_EQ(options->machine.adapter, pc::AdapterKind::tseng4);
+  EXPECT_EQ(options->machine.videoMemoryKB, 0u);
+  EXPECT_TRUE(options->machine.mounts.empty());
+  EXPECT_EQ(options->machine.farHeapKB, pc::MachineConfig{}.farHeapKB);
+  EXPECT_TRUE(options->keys.Keys().empty());
+  EXPECT_TRUE(options->snapshotDirectory.empty());
+  EXPECT_FALSE(options->mute);
+  EXPECT_EQ(options->programArguments, (std::vector<std::string>{"velmo", "-m", "PIC.GIF"}));
+}
+
+TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
+  testing_support::TemporaryDirectory c, d;
+  auto options = Parse({"--display=none", "--adapter=paradise", "--vram=512", "--mount=C:" + c.Path(),
+                        "--mount=d:" + d.Path(), "--farheap=128", "--keys=x{Enter}", "--snapshot=/tmp/shots",
+                        "--mute", "-v", "vga256", "--keys=not-a-host-option"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->display, "none");
+  EXPECT_EQ(options->machine.adapter, pc::AdapterKind::paradise);
+  EXPECT_EQ(options->machine.videoMemoryKB, 512u);
+  ASSERT_EQ(options->machine.mounts.size(), 2u);
+  EXPECT_EQ(options->machine.mounts[0].letter, 'C');
+  EXPECT_EQ(options->machine.mounts[0].hostPath, c.Path());
+  EXPECT_EQ(options->machine.mounts[1].letter, 'D');
+  EXPECT_EQ(options->machine.farHeapKB, 128u);
+  EXPECT_EQ(options->keys.Keys().size(), 2u);
+  EXPECT_EQ(options->snapshotDirectory, "/tmp/shots");
+  EXPECT_TRUE(options->mute);
+  // Host options end at the first word of the program's.
+  EXPECT_EQ(options->programArguments,
+            (std::vector<std::string>{"velmo", "-v", "vga256", "--keys=not-a-host-option"}));
+}
+
+TEST(HostOptionsTest, EveryAdapterNameIsKnown) {
+  for (const char* name : {"ega", "vga", "aheada", "aheadb", "ativga", "chipstech", "cirrus", "everex", "oaktech",
+                           "paradise", "trident", "tseng", "tseng4", "video7"})
+    EXPECT_TRUE(host::AdapterNamed(name)) << name;
+  EXPECT_EQ(host::AdapterNamed("ega"), pc::AdapterKind::ega);
+  EXPECT_EQ(host::AdapterNamed("video7"), pc::AdapterKind::video7);
+  EXPECT_FALSE(host::AdapterNamed("svga"));
+  EXPECT_FALSE(host::AdapterNamed("VGA"));
+}
+
+TEST(HostOptionsTest, OtherDoubleDashWordsArePassedOnToTheProgram) {
+  for (const char* word : {"--", "--help", "--x1", "---"}) {
+    auto options = Parse({word, "--mute"});
+    ASSERT_TRUE(options) << word;
+    EXPECT_FALSE(options->mute) << word;
+    EXPECT_EQ(options->programArguments, (std::vector<std::string>{"velmo", word, "--mute"}));
+  }
+}
+
+TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
+  testing_support::TemporaryDirectory c;
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {{"--colour=red"}, "--colour=red: unknown host option"},
+      {{"--display=tv"}, "--display=tv: the display is none, auto, terminal or window"},
+      {{"--display"}, "--display needs a value (--display=...)"},
+      {{"--adapter=s3"}, "--adapter=s3: unknown adapter; one of ega, vga, aheada, aheadb, ativga, chipstech, "
+                         "cirrus, everex, oaktech, paradise, trident, tseng, tseng4, video7"},
+      {{"--vram=768"}, "--vram=768: video memory is 256, 512 or 1024 (KB)"},
+      {{"--vram=512k"}, "--vram=512k: video memory is 256, 512 or 1024 (KB)"},
+      {{"--farheap=641"}, "--farheap=641: the far heap is 0 to 640 (KB)"},
+      {{"--farheap=-1"}, "--farheap=-1: the far heap is 0 to 640 (KB)"},
+      {{"--mount=C"}, "--mount=C: write --mount=X:HOSTDIR, X a drive letter"},
+      {{"--mount=1:/tmp"}, "--mount=1:/tmp: write --mount=X:HOSTDIR, X a drive letter"},
+      {{"--mount=C:/no/such/directory"}, "--mount=C:/no/such/directory: /no/such/directory is not a directory"},
+      {{"--mount=C:" + c.Path(), "--mount=c:" + c.Path()}, "--mount=c:" + c.Path() + ": drive C: is mounted twice"},
+      {{"--keys={Nope}"}, "--keys: unknown key name {Nope}"},
+      {{"--snapshot="}, "--snapshot needs a directory"},
+      {{"--mute=yes"}, "--mute takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.words, &error)) << c.words[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
