@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "colour/adjust.h"
+#include "colour/colour_machine.h"
+#include "colour/palette.h"
+#include "colour/render.h"
+#include "colour/tables.h"
+#include "gif/display.h"
+#include "gif/geometry.h"
+
+namespace {
+
+using colour_testing::ColourMachineTest;
+using colour_testing::Fixed16;
+using colour_testing::Pixel;
+using colour_testing::Rgb;
+using colour_testing::Shown;
+using colour_testing::Table;
+using pc::AdapterKind;
+
+// The dither matrix as its table gives it.
+constexpr int matrix[4][4] = {{2, 16, 3, 13}, {10, 6, 11, 7}, {4, 14, 1, 15}, {12, 8, 9, 5}};
+
+constexpr int width = 16;  // columns drawn
+
+class RenderTest : public ColourMachineTest {
+ protected:
+  // A fresh machine in the mode with these settings, the picture shown 1:1 in its top left corner, table loaded.
+  void Start(const std::vector<Rgb>& colours, const ViewSettings& settings = {}, int16_t type = VGA16) {
+    Enter(AdapterKind::vga, type, static_cast<int16_t>(colours.size()));
+    viewSettings = settings;
+    DisplayGeometry& geometry = displayGeometry;
+    for (int x = 0; x < columnMapSize; ++x) geometry.columnMap[x] = static_cast<uint16_t>(x);
+    for (int y = 0; y < rowMapSize; ++y) geometry.rowMap[y] = static_cast<uint16_t>(y);
+    visibleLeft = 0;
+    visibleRight = width - 1;
+    visibleTop = 0;
+    visibleBottom = static_cast<int16_t>(screenHeight - 1);
+    gifImage.imageLeft = 0;
+    gifImage.imageWidth = width;
+    table_ = Table(colours);
+    Adjustcolors(table_.data(), static_cast<int16_t>(colours.size()));
+    Initpalette(table_.data(), static_cast<int16_t>(colours.size()));
+    lastRenderedRow = 10000;
+    lastRenderedScreenRow = 10000;
+  }
+
+  // Renders picture row `row` as `width` pixels of colour index `index`.
+  void Render(uint16_t row, uint8_t index) {
+    const std::vector<uint8_t> pixels(width, index);
+    Renderscanline(pixels.data(), 0, row, width);
+  }
+
+  // Checks screen rows first .. first + count - 1 against expected(x, y).
+  void Expect(int first, int count, const std::function<Rgb(int, int)>& expected, const char* what) {
+    const pc::ScanOut scanout = Scanout();
+    for (int y = first; y < first + count; ++y) {
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(Pixel(scanout, x, y), expected(x, y)) << what << " at " << x << "," << y;
+      }
+    }
+  }
+
+  std::vector<uint8_t> table_;
+};
+
+TEST_F(RenderTest, PairedColoursDrawACheckerboardAndUnpairedOnesFlat) {
+  ViewSettings settings;
+  settings.randomDither = 1;  // noise always 0, but the fixed palette
+  Start({{128, 128, 128}, {255, 255, 255}, {0, 0, 0}}, settings);
+  EXPECT_EQ(fixedPalette, 1);
+  for (uint16_t row = 0; row < 4; ++row) Render(row, 0);
+  // Mid grey pairs entry 7 with entry 8: even cells the darker, odd cells the brighter.
+  Expect(0, 4, [](int x, int y) { return Fixed16((x + y) % 2 == 0 ? 8 : 7); }, "grey 128");
+  for (uint16_t row = 4; row < 6; ++row) Render(row, 1);
+  Expect(4, 2, [](int, int) { return Fixed16(15); }, "white");
+  Render(6, 2);
+  Expect(6, 1, [](int, int) { return Fixed16(0); }, "black");
+}
+
+// Posterize 2 after a dither turns every pixel black or white: white exactly where the
+// dithered component reaches 128.
+struct DitherCase {
+  const char* name;
+  int16_t orderedDither, randomDither;
+  int value;
+};
+
+TEST_F(RenderTest, OrderedDitherMovesComponentsByTheMatrix) {
+  const DitherCase cases[] = {
+      {"16 at 127", 16, 0, 127}, {"16 at 133", 16, 0, 133}, {"16 at 134", 16, 0, 134},
+      {"16 at 121", 16, 0, 121}, {"16 at 122", 16, 0, 122},
+      {"256 at 64: not dithered", 256, 0, 64},  {"256 at 65", 256, 0, 65},
+      {"256 at 190", 256, 0, 190}, {"256 at 191: not dithered", 256, 0, 191},
+      {"-5 at 127", -5, 0, 127}, {"40 at 128", 40, 0, 128},
+  };
+  for (const DitherCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewSettings settings;
+    settings.orderedDither = c.orderedDither;
+    settings.posterize = 2;
+    Start({{c.value, c.value, c.value}, {0, 0, 0}}, settings);
+    for (uint16_t row = 0; row < 4; ++row) Render(row, 0);
+    const int threshold = c.orderedDither >> 2;
+    Expect(0, 4, [&](int x, int y) {
+      const int m = std::clamp(matrix[y % 4][x % 4], 2, 15);
+      const int d = m * c.orderedDither / 16 - (c.orderedDither >> 1);
+      const bool dithered = c.value > threshold && 255 - threshold > c.value;
+      return Fixed16((dithered ? c.value + d : c.value) >= 128 ? 15 : 0);
+    }, c.name);
+  }
+}
+
+TEST_F(RenderTest, OrderedDitherStepsAtTheMatrixEnds) {
+  // 16: matrix value 1 acts as 2 (d = -6) and 16 as 15 (d = +7).
+  ViewSettings settings;
+  settings.orderedDither = 16;
+  settings.posterize = 2;
+  Start({{133, 133, 133}, {121, 121, 121}}, settings);
+  for (uint16_t row = 0; row < 4; ++row) Render(row, 0);
+  for (uint16_t row = 4; row < 8; ++row) Render(row, 1);
+  // 133 - 6 = 127 is black only where the matrix holds 1 or 2; 121 + 7 = 128 is white
+  // only where it holds 15 or 16.
+  Expect(0, 4, [](int x, int y) { return Fixed16(matrix[y % 4][x % 4] <= 2 ? 0 : 15); }, "133");
+  Expect(4, 4, [](int x, int y) { return Fixed16(matrix[y % 4][x % 4] >= 15 ? 15 : 0); }, "121");
+}
+
+TEST_F(RenderTest, RandomDitherAddsNoiseAlongTheRow) {
+  const DitherCase cases[] = {
+      {"256 at 128", 0, 256, 128}, {"256 at 64: not dithered", 0, 256, 64}, {"7 at 126", 0, 7, 126},
+      {"-5 at 123", 0, -5, 123},   {"-32768 at 100", 0, -32768, 100},     {"ordered and random", 8, 8, 127},
+  };
+  for (const DitherCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewSettings settings;
+    settings.orderedDither = c.orderedDither;
+    settings.randomDither = c.randomDither;
+    settings.posterize = 2;
+    Start({{c.value, c.value, c.value}}, settings);
+    for (uint16_t row = 0; row < 3; ++row) Render(row, 0);
+    const int threshold = (c.orderedDither + c.randomDither) >> 2;
+    Expect(0, 3, [&](int x, int y) {
+      int v = c.value;
+      auto inRange = [&] { return v > threshold && 255 - threshold > v; };
+      if (c.orderedDither != 0 && inRange()) {
+        v += std::clamp(matrix[y % 4][x % 4], 2, 15) * c.orderedDither / 16 - (c.orderedDither >> 1);
+      }
+      const int noise = noiseTable[(noiseTable[y] + x) % 256] % c.randomDither - (c.randomDither >> 1);
+      if (inRange()) v += noise;
+      return Fixed16(v >= 128 ? 15 : 0);
+    }, c.name);
+  }
+}
+
+TEST_F(RenderTest, HalftoneThresholdsFollowTheMatrix) {
+  // Thresholds by matrix value 1 .. 16.
+  constexpr int thresholds[17] = {0, 32, 32, 47, 63, 79, 95, 111, 127, 127, 127, 193, 193, 207, 223, 223, 223};
+  ViewSettings settings;
+  settings.halftone = 1;
+  Start({{127, 0, 200}, {32, 31, 223}}, settings);
+  for (uint16_t row = 0; row < 4; ++row) Render(row, 0);
+  for (uint16_t row = 4; row < 8; ++row) Render(row, 1);
+  // Each component becomes 0 or 255 on its own: magenta, blue or black here.
+  Expect(0, 4, [&](int x, int y) {
+    const int t = thresholds[matrix[y % 4][x % 4]];
+    if (127 >= t) return Fixed16(13);
+    return Fixed16(200 >= t ? 9 : 0);
+  }, "(127, 0, 200)");
+  // (32, 31, 223): red white only at thresholds 32, blue everywhere.
+  Expect(4, 4, [&](int x, int y) { return Fixed16(thresholds[matrix[y % 4][x % 4]] == 32 ? 13 : 9); },
+         "(32, 31, 223)");
+}
+
+TEST_F(RenderTest, PosterizeLevels) {
+  const struct {
+    int16_t levels;
+    int value;
+    int entry;  // of the 16-colour palette, which holds every level shown here
+  } cases[] = {
+      {4, 62, 0}, {4, 63, 8}, {4, 126, 8}, {4, 127, 7}, {4, 190, 7}, {4, 191, 15},
+      {3, 84, 0}, {3, 170, 15}, {2, 127, 0}, {2, 128, 15}, {5, 127, 0}, {5, 128, 15}, {-1, 128, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "posterize " << c.levels << " at " << c.value);
+    ViewSettings settings;
+    settings.posterize = c.levels;
+    Start({{c.value, c.value, c.value}}, settings);
+    Render(0, 0);
+    Render(1, 0);
+    Expect(0, 2, [&](int, int) { return Fixed16(c.entry); }, "posterized");
+  }
+}
+
+TEST_F(RenderTest, TransparentPixelsKeepTheScreen) {
+  for (int fixed = 0; fixed < 2; ++fixed) {
+    SCOPED_TRACE(fixed ? "fixed palette" : "picture colours");
+    ViewSettings settings;
+    settings.randomDither = static_cast<int16_t>(fixed);
+    Start({{0, 0, 0}, {255, 255, 255}, {255, 0, 0}}, settings);
+    uint8_t fill[width];
+    std::fill(std::begin(fill), std::end(fill), uint8_t{12});  // some other register
+    for (int16_t y = 0; y < 4; ++y) Writescanline(0, width - 1, y, fill);
+    const Rgb background = Pixel(Scanout(), 0, 0);
+
+    graphicControl.transparentFlag = true;
+    graphicControl.transparentIndex = 1;
+    std::vector<uint8_t> pixels(width, 1);
+    for (int x = 0; x < width; x += 2) pixels[x] = 2;
+    Renderscanline(pixels.data(), 0, 0, width);
+    graphicControl.transparentFlag = false;
+    Renderscanline(pixels.data(), 0, 1, width);
+    const Rgb red = fixed ? Fixed16(12) : Rgb{255, 0, 0};
+    const Rgb white = fixed ? Fixed16(15) : Rgb{255, 255, 255};
+    Expect(0, 1, [&](int x, int) { return x % 2 == 0 ? red : background; }, "transparent");
+    Expect(1, 1, [&](int x, int) { return x % 2 == 0 ? red : white; }, "flag off");
+  }
+}
+
+TEST_F(RenderTest, ScaledRowsFindTheirScreenRows) {
+  Start({{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 255}});
+  for (int y = 0; y < rowMapSize; ++y) displayGeometry.rowMap[y] = static_cast<uint16_t>(y / 2);
+  Render(0, 1);
+  Render(8, 2);
+  EXPECT_EQ(lastRenderedRow, 8);
+  EXPECT_EQ(lastRenderedScreenRow, 17);
+  // The second interlace pass starts lower again: the search restarts at the top.
+  Render(4, 3);
+  EXPECT_EQ(lastRenderedRow, 4);
+  EXPECT_EQ(lastRenderedScreenRow, 9);
+  const Rgb black{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255}, white{255, 255, 255};
+  Expect(0, 2, [&](int, int) { return red; }, "row 0");
+  Expect(2, 6, [&](int, int) { return black; }, "rows not drawn");
+  Expect(8, 2, [&](int, int) { return white; }, "row 4");
+  Expect(16, 2, [&](int, int) { return blue; }, "row 8");
+
+  // Rows whose screen rows lie below the visible range draw nothing and move nothing.
+  visibleBottom = 100;
+  Render(60, 3);
+  EXPECT_EQ(lastRenderedRow, 4);
+  EXPECT_EQ(lastRenderedScreenRow, 9);
+  Expect(120, 2, [&](int, int) { return black; }, "below the range");
+  // A first row beyond the start mark of 10000 is not drawn either.
+  lastRenderedRow = 10000;
+  lastRenderedScreenRow = 10000;
+  Render(10001, 3);
+  EXPECT_EQ(lastRenderedRow, 10000);
+}
+
+TEST_F(RenderTest, ColumnsComeThroughTheColumnMap) {
+  Start({{0, 0, 0}, {255, 0, 0}, {0, 0, 255}});
+  gifImage.imageLeft = 10;
+  for (int x = 0; x < width; ++x) displayGeometry.columnMap[x] = static_cast<uint16_t>(10 + x / 2);
+  std::vector<uint8_t> pixels(width / 2);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(1 + i % 2);
+  Renderscanline(pixels.data(), 10, 0, static_cast<uint16_t>(pixels.size()));
+  Expect(0, 1, [](int x, int) { return (x / 2) % 2 == 0 ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; }, "doubled");
+}
+
+TEST_F(RenderTest, PictureColoursDrawThroughTheDarkestExchange) {
+  Start({{255, 255, 255}, {90, 0, 0}, {0, 90, 0}, {0, 0, 0}}, {}, VGA256);
+  EXPECT_EQ(fixedPalette, 0);
+  for (uint16_t row = 0; row < 4; ++row) Render(row, static_cast<uint8_t>(row));
+  const Rgb shown[4] = {Shown(63, 63, 63), Shown(22, 0, 0), Shown(0, 22, 0), Shown(0, 0, 0)};
+  Expect(0, 4, [&](int, int y) { return shown[y]; }, "picture colours");
+}
+
+}  // namespace
