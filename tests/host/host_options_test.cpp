@@ -71,7 +71,7 @@ TEST(HostOptionsTest, OtherDoubleDashWordsArePassedOnToTheProgram) {
 }
 
 TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
-  testing_support::TemporaryDirectory c;
+  testing_support::TemporaryDirectory drive;
   struct Case {
     std::vector<std::string> words;
     std::string error;
@@ -89,7 +89,8 @@ TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
       {{"--mount=C"}, "--mount=C: write --mount=X:HOSTDIR, X a drive letter"},
       {{"--mount=1:/tmp"}, "--mount=1:/tmp: write --mount=X:HOSTDIR, X a drive letter"},
       {{"--mount=C:/no/such/directory"}, "--mount=C:/no/such/directory: /no/such/directory is not a directory"},
-      {{"--mount=C:" + c.Path(), "--mount=c:" + c.Path()}, "--mount=c:" + c.Path() + ": drive C: is mounted twice"},
+      {{"--mount=C:" + drive.Path(), "--mount=c:" + drive.Path()},
+       "--mount=c:" + drive.Path() + ": drive C: is mounted twice"},
       {{"--keys={Nope}"}, "--keys: unknown key name {Nope}"},
       {{"--snapshot="}, "--snapshot needs a directory"},
       {{"--mute=yes"}, "--mute takes no value"},
