@@ -241,6 +241,7 @@ TEST_F(CommandTest, DirectoryCommands) {
       {"\\", nullptr, "C:\\GIFS", true},           // too short to change anything
       {"D:", nullptr, "D:\\", true},               // the drive alone
       {"Q:", nullptr, "D:\\", true},               // no such drive: nothing changes
+      {"C:\\GIFS X", " Invalid command format ", "D:\\", false},  // no file selected here
       {"c:\\gifs", nullptr, "C:\\GIFS", true},
       {"..\\", " No such file or directory ", "C:\\GIFS", false},
   };
