@@ -1,6 +1,7 @@
 #include "svga_fixture.h"
 
 #include <array>
+#include <cstdio>
 
 #include "pc/svga/boards.h"
 #include "video/modeset.h"
@@ -78,3 +79,15 @@ uint8_t Shownindex(const pc::ScanOut& screen, int x, int y) {
 }
 
 }  // namespace svga_test
+
+namespace pc {
+
+void PrintTo(const BusAccess& access, std::ostream* out) {
+  static const char* const kinds[] = {"write", "read", "int10"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %04Xh %04Xh /%u%s", kinds[static_cast<int>(access.kind)], access.port,
+                access.value, access.width, access.interruptsEnabled ? "" : " cli");
+  *out << text;
+}
+
+}  // namespace pc

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,3 +61,7 @@ void Loaddistinctpalette();
 uint8_t Shownindex(const pc::ScanOut& screen, int x, int y);
 
 }  // namespace svga_test
+
+namespace pc {
+void PrintTo(const BusAccess& access, std::ostream* out);
+}  // namespace pc
