@@ -91,12 +91,13 @@ void MachineTest::TearDown() {
   std::filesystem::remove_all(directory_);
 }
 
-void MachineTest::Boot(pc::AdapterKind adapter) {
+void MachineTest::Boot(pc::AdapterKind adapter, uint32_t farHeapKB) {
   Closepicture();
   pc::MakeCurrent(nullptr);
   machine_.reset();
   pc::MachineConfig config;
   config.adapter = adapter;
+  config.farHeapKB = farHeapKB;
   config.mounts = {{'C', directory_.string()}};
   config.hostWorkingDirectory = directory_.string();
   machine_ = std::make_unique<pc::Machine>(config);

@@ -64,8 +64,8 @@ class MachineTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A fresh machine with this adapter (the first one is made by SetUp).
-  void Boot(pc::AdapterKind adapter = pc::AdapterKind::vga);
+  // A fresh machine with this adapter and far heap (the first one is made by SetUp).
+  void Boot(pc::AdapterKind adapter = pc::AdapterKind::vga, uint32_t farHeapKB = pc::MachineConfig{}.farHeapKB);
   // Writes the bytes as C:\<name> and opens it as pictureFile, as command processing does.
   void Openpicture(const std::vector<uint8_t>& gif, const std::string& name = "VELMOT.GIF");
   void Closepicture();
