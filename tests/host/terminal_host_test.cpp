@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "emulated_screens.h"
 #include "host/terminal/terminal_host.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -60,20 +61,7 @@ void TextScenario() {
 
 // Mode 13h in four coloured quarters until a key, then text again.
 void PictureScenario() {
-  pc::Registers mode;
-  mode.ax = 0x0013;
-  pc::Int10(mode);
-  const uint8_t dac[5][3] = {{0, 0, 0}, {63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 63}};
-  pc::Outportb(0x3C8, 0);
-  for (const auto& entry : dac) {
-    for (uint8_t component : entry) pc::Outportb(0x3C9, component);
-  }
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const uint8_t colour = static_cast<uint8_t>(1 + (y >= 100) * 2 + (x >= 160));
-      pc::Pokeb(0xA000, static_cast<uint16_t>(y * 320 + x), colour);
-    }
-  }
+  frontend_test::DrawQuarters();
   pc::Getch();
   pc::Textmode(3);
   pc::Printf("done\n");
@@ -208,10 +196,10 @@ TEST_F(TerminalHostTest, PictureAsHalfBlocksThenTextAgain) {
     EXPECT_EQ(cells[row][column].foreground, Colour::Rgb(rgb));
     EXPECT_EQ(cells[row][column].background, Colour::Rgb(rgb));
   };
-  expectQuarter(10, 2, 0xFF0000);
-  expectQuarter(60, 2, 0x00FF00);
-  expectQuarter(10, 20, 0x0000FF);
-  expectQuarter(60, 20, 0xFFFFFF);
+  expectQuarter(10, 2, frontend_test::quarterRgb[0]);
+  expectQuarter(60, 2, frontend_test::quarterRgb[1]);
+  expectQuarter(10, 20, frontend_test::quarterRgb[2]);
+  expectQuarter(60, 20, frontend_test::quarterRgb[3]);
   session_->Keys("Space");
   ASSERT_TRUE(session_->WaitForText("EXIT=0")) << session_->Text();
   EXPECT_NE(session_->Text().find("done"), std::string::npos);

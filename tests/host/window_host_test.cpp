@@ -1,0 +1,172 @@
+// The window host on SDL's dummy video driver: what the window shows, compared with the
+// emulated screen, and the window's events as keys.
+#include "host/window/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "emulated_screens.h"
+#include "host/window/text_font.h"
+#include "pc/keyboard.h"
+#include "pc/pc.h"
+
+namespace frontend {
+namespace {
+
+uint32_t PixelAt(const Picture& picture, int x, int y) {
+  const uint8_t* p = &picture.rgb[static_cast<size_t>((y * picture.width + x) * 3)];
+  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
+void PushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Scancode scancode, uint16_t modifiers = 0) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host_ = WindowHost::Open({.smooth = smooth_, .mute = true});
+    ASSERT_NE(host_, nullptr) << SDL_GetError();
+    machine_ = std::make_unique<pc::Machine>(pc::MachineConfig{});
+    machine_->AttachHost(host_.get());
+    pc::MakeCurrent(machine_.get());
+  }
+  void TearDown() override {
+    pc::MakeCurrent(nullptr);
+    machine_.reset();
+    host_.reset();
+  }
+  // Shows the screen: the program waits for a key, which arrives as text input.
+  int ShowAndType(const char* text) {
+    PushText(text);
+    return pc::Getch();
+  }
+
+  bool smooth_ = false;
+  std::unique_ptr<WindowHost> host_;
+  std::unique_ptr<pc::Machine> machine_;
+};
+
+// The area of the window that is not black.
+ViewRect LitArea(const Picture& shown) {
+  int left = shown.width, right = -1, top = shown.height, bottom = -1;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      if (PixelAt(shown, x, y) == 0) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  return ViewRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+TEST_F(WindowHostTest, PictureFillsA43AreaPixelForPixel) {
+  frontend_test::DrawQuarters();
+  EXPECT_EQ(ShowAndType("x"), 'x');
+  const Picture shown = host_->Shown();
+  const ViewRect area = LitArea(shown);
+  // A whole multiple of 640 x 480, centred.
+  EXPECT_EQ(area.width * 3, area.height * 4);
+  EXPECT_EQ(area.width % 640, 0);
+  EXPECT_EQ(area.x, (shown.width - area.width) / 2);
+  EXPECT_EQ(area.y, (shown.height - area.height) / 2);
+  // Each window pixel shows the quarter of the 320 x 200 screen it lies in.
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const int quarter = (y >= area.y + area.height / 2) * 2 + (x >= area.x + area.width / 2);
+      ASSERT_EQ(PixelAt(shown, x, y), frontend_test::quarterRgb[quarter]) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(WindowHostTest, TextDrawnWithTheVgaFont) {
+  const std::optional<TextFont> font = TextFont::Load();
+  if (!font) GTEST_SKIP() << "the PC fonts are not installed";
+  pc::Textmode(3);
+  pc::Textcolor(14);
+  pc::Textbackground(1);
+  pc::Clrscr();
+  pc::Cprintf("A\x11\xC4\xD9");
+  pc::Setcursortype(pc::noCursor);
+  ShowAndType("x");
+  const Picture shown = host_->Shown();
+  const ViewRect area = ViewArea(shown.width, shown.height, 720, 540, true);
+  // The dot at the centre of each scaled font dot of the first four cells.
+  for (int cell = 0; cell < 4; ++cell) {
+    const uint8_t code = static_cast<uint8_t>("A\x11\xC4\xD9"[cell]);
+    for (int y = 0; y < TextFont::height; ++y) {
+      for (int x = 0; x < TextFont::width; ++x) {
+        const int windowX = area.x + (2 * (cell * 9 + x) + 1) * area.width / 1440;
+        const int windowY = area.y + (2 * y + 1) * area.height / 800;
+        ASSERT_EQ(PixelAt(shown, windowX, windowY), font->Ink(code, x, y) ? 0xFFFF55u : 0x0000AAu)
+            << "cell " << cell << " dot " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(WindowHostTest, KeyPressesAndTextBecomeDosKeys) {
+  pc::Textmode(3);
+  PushKey(SDL_SCANCODE_F1);
+  PushKey(SDL_SCANCODE_TAB, KMOD_LSHIFT);
+  PushKey(SDL_SCANCODE_RETURN);
+  PushText("\xc3\xa9");  // é
+  EXPECT_EQ(pc::Getch(), 0);
+  EXPECT_EQ(pc::Getch(), 59);
+  EXPECT_EQ(pc::Getch(), 0);
+  EXPECT_EQ(pc::Getch(), 15);
+  EXPECT_EQ(pc::Getch(), 13);
+  EXPECT_EQ(pc::Getch(), 0x82);
+}
+
+int breaks = 0;
+int CountBreak() {
+  ++breaks;
+  return 1;  // go on
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowIsCtrlBreak) {
+  pc::Textmode(3);
+  pc::Ctrlbrk(CountBreak);
+  breaks = 0;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  PushText("k");
+  EXPECT_EQ(pc::Getch(), 'k');
+  EXPECT_EQ(breaks, 1);
+}
+
+class SmoothWindowHostTest : public WindowHostTest {
+ protected:
+  SmoothWindowHostTest() { smooth_ = true; }
+};
+
+TEST_F(SmoothWindowHostTest, FilteredPictureFillsTheLargest43Area) {
+  frontend_test::DrawQuarters();
+  ShowAndType("x");
+  const Picture shown = host_->Shown();
+  const ViewRect area = ViewArea(shown.width, shown.height, 640, 480, false);
+  EXPECT_EQ(area.width * 3, area.height * 4);
+  EXPECT_EQ(LitArea(shown), area);
+  // Inside the quarters, away from the filtered edges, the colours are exact.
+  EXPECT_EQ(PixelAt(shown, area.x + area.width / 4, area.y + area.height / 4), frontend_test::quarterRgb[0]);
+  EXPECT_EQ(PixelAt(shown, area.x + 3 * area.width / 4, area.y + 3 * area.height / 4), frontend_test::quarterRgb[3]);
+}
+
+}  // namespace
+}  // namespace frontend
