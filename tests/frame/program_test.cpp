@@ -1,0 +1,213 @@
+#include "frame/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace std::string_literals;
+
+#include "frame/settings.h"
+#include "shell/command.h"
+#include "shell/machine_fixture.h"
+#include "shell/screen.h"
+#include "support/program_exit.h"
+#include "video/svga.h"
+
+namespace {
+
+using shell_test::Ascii;
+using shell_test::escape;
+
+constexpr int black = 0, lightGrey = 7;
+
+class ProgramStartTest : public shell_test::ProgramTest {
+ protected:
+  void ExpectClearedTextScreen() const {
+    const pc::ScanOut screen = machine_->Scanout();
+    ASSERT_TRUE(screen.text);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(Text(row), std::string(80, ' ')) << row;
+      EXPECT_TRUE(Colours(row, 1, 80, black, lightGrey)) << row;
+    }
+  }
+};
+
+TEST_F(ProgramStartTest, VelmoNamingNoModeIsFatalBeforeTheShell) {
+  Environment("VELMO", "vga512");
+  Start();
+  EXPECT_EQ(Run({"-m", "A.GIF"}), 255);
+  EXPECT_EQ(output_,
+            "velmo: Unrecognized video mode in SET VELMO=mode\n"
+            "Allowable values: ega, vga, vga16, vga256, vga256x, svga,\n"
+            "aheada, aheadb, ativga, chipstech, everex, oaktech,\n"
+            "paradise, trident, tseng, tseng4, video7\n");
+  EXPECT_EQ(screenDrawn, 0);
+  EXPECT_STREQ(pictureName, "");  // the arguments were never carried out
+  ExpectClearedTextScreen();
+}
+
+TEST_F(ProgramStartTest, VelmoInAnyCaseIsAccepted) {
+  Environment("VELMO", "vGa256X");
+  Start();
+  Then([&] {
+    EXPECT_EQ(VideoType, VGA256X);
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+}
+
+TEST_F(ProgramStartTest, VelmoChipsetNameMarksTheChipset) {
+  Environment("VELMO", "TRIDENT");
+  Start();
+  Then([&] {
+    EXPECT_EQ(VideoType, SVGACHIP);
+    EXPECT_TRUE(svgaChipset.trident);
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+}
+
+TEST_F(ProgramStartTest, NormalEndPrintsTheBannerOnly) {
+  Start();
+  Then([&] {
+    EXPECT_TRUE(output_.empty());
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(output_.rfind("\nVelmo V2.1", 0), 0U);
+  EXPECT_EQ(output_.back(), '\n');
+  EXPECT_EQ(output_.find("velmo:"), std::string::npos);
+  ExpectClearedTextScreen();
+}
+
+TEST_F(ProgramStartTest, CommandLineHoldsTheArgumentsEachFollowedByABlank) {
+  Start();
+  Then([&] { Keys({Ascii(' ')}); });  // the message of the first command
+  Then([&] {
+    EXPECT_EQ(std::string(commandLine, 20), "-b 150 NOFILE.GIF \0  "s.substr(0, 20));
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({"-b", "150", "NOFILE.GIF"}), 0);
+}
+
+TEST_F(ProgramStartTest, WithoutArgumentsTheLineIsAnEndMarkAndBlanks) {
+  Start();
+  Then([&] {
+    EXPECT_EQ(commandLine[0], '\0');
+    EXPECT_EQ(std::string(commandLine + 1, 56), std::string(56, ' '));
+    EXPECT_EQ(commandLine[70], '\0');
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+}
+
+TEST_F(ProgramStartTest, CtrlBreakAbortsWithItsLine) {
+  Directory("GIFS");
+  Start();
+  Then([&] {
+    Type("GIFS\\");
+    Keys({shell_test::enter});
+  });
+  Then([&] {
+    machine_->Keys().PressBreak();
+    Keys({Ascii('x')});
+  });
+  const int status = Run({});
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(output_, "control-Break hit.  Program aborting ...\n");
+  EXPECT_EQ(machine_->Disk().CurrentDirectory(), "C:\\GIFS");  // not restored
+  EXPECT_TRUE(machine_->Scanout().text);
+}
+
+TEST_F(ProgramStartTest, BreakhandlerAsksToEnd) {
+  Start();
+  pc::Registers registers;
+  registers.ax = 0x0013;
+  pc::Int10(registers);
+  EXPECT_EQ(Breakhandler(), 0);
+  EXPECT_TRUE(machine_->Scanout().text);
+  EXPECT_EQ(output_, "control-Break hit.  Program aborting ...\n");
+}
+
+TEST_F(ProgramStartTest, FatalerrorClosesThePictureAndLeavesGraphics) {
+  File("A.GIF", "GIF89a");
+  Start();
+  pictureFile = pc::Fopen("A.GIF", "rb");
+  ASSERT_NE(pictureFile, nullptr);
+  pc::File* opened = pictureFile;
+  pc::Registers registers;
+  registers.ax = 0x0012;
+  pc::Int10(registers);
+  ASSERT_FALSE(machine_->Scanout().text);
+
+  testing_support::ExitTrap trap;
+  int status = 0;
+  try {
+    Fatalerror("illegal code in GIF raster data");
+  } catch (const testing_support::ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(status, 255);
+  EXPECT_EQ(output_, "velmo: illegal code in GIF raster data\n");
+  EXPECT_EQ(pictureFile, nullptr);
+  EXPECT_EQ(machine_->Disk().Valid(opened), nullptr);
+  ExpectClearedTextScreen();
+}
+
+TEST_F(ProgramStartTest, OverlongDirectoryIsShortenedAndTheWayBackKept) {
+  std::string path;
+  for (int level = 0; level < 10; ++level) path += (level == 0 ? "" : "/") + std::string("LEVEL00") + char('0' + level);
+  Directory(path);
+  StartIn(path);
+  Start();
+  const std::string full = machine_->Disk().CurrentDirectory();
+  ASSERT_GT(full.size(), 80U);
+  Then([&] {
+    EXPECT_LT(std::strlen(currentDirectory), 80U);
+    EXPECT_EQ(std::string(currentDirectory).rfind("C:\\...\\", 0), 0U);
+    EXPECT_EQ(full.substr(full.size() - (std::strlen(currentDirectory) - 6)), currentDirectory + 6);
+    EXPECT_EQ(Text(2, 1, 18), " Directory: C:\\...");
+    EXPECT_EQ(Text(3), std::string(80, ' '));
+    Type("C:\\");
+    Keys({shell_test::enter});
+  });
+  Then([&] {
+    EXPECT_STREQ(currentDirectory, "C:\\");
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(machine_->Disk().CurrentDirectory(), full);
+}
+
+class ResetsettingsTest : public shell_test::ProgramTest {};
+
+TEST_F(ResetsettingsTest, RestoresDefaultsAndAppliesVelmo) {
+  struct Case {
+    const char* velmo;  // null: not set
+    int16_t videoType;
+  };
+  const Case cases[] = {{nullptr, AUTODETECT}, {"ega16", EGA}, {"Tseng4", SVGACHIP}, {"bogus", AUTODETECT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.velmo == nullptr ? "unset" : c.velmo);
+    config_.environment.clear();
+    if (c.velmo != nullptr) Environment("VELMO", c.velmo);
+    Start();
+    viewSettings.brightness = 5;
+    viewSettings.gamma = 2.0F;
+    viewSettings.aspectRatio = 1.5F;
+    viewSettings.autoContrast = 3;
+    viewSettings.negative = 1;
+    VideoType = VGA256;
+    svgaChipset.paradise = true;
+    Resetsettings();
+    EXPECT_TRUE(viewSettings == ViewSettings{});
+    EXPECT_EQ(viewSettings.aspectRatio, -9999.0F);
+    EXPECT_EQ(VideoType, c.videoType);
+    EXPECT_TRUE(svgaChipset.paradise);  // never cleared here
+    machine_.reset();
+    config_.mounts.clear();
+  }
+}
+
+}  // namespace
