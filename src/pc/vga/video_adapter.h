@@ -305,7 +305,9 @@ inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   const uint32_t offset = ((a & writeOffsetAnd_) >> writeOffsetShift_) & planeMask_;
   const uint32_t planes = writePlanes_[a & 3u];
   const uint32_t result = WritePipeline(value);
-  Store(offset, (result & planes) | (Load(offset) & ~planes));
+  // With every plane enabled the old word is not needed; sparing its load shortens the
+  // store-to-load chain from one pixel to the next.
+  Store(offset, planes == ~0u ? result : (result & planes) | (Load(offset) & ~planes));
 }
 
 }  // namespace pc

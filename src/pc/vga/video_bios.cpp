@@ -58,7 +58,7 @@ void VideoBios::Int10(Registers& r) {
       return;
     case 0x1A:
       if (r.al() == 0x00 && !video_.IsEga()) {
-        r.ax = Word(r.ah(), 0x1A);
+        r.ax = 0x001A;
         r.bx = 0x0008;  // active display: VGA with analog colour monitor; no alternate
       }
       return;
