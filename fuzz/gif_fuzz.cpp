@@ -1,0 +1,103 @@
+// Fuzz target: the input bytes as a picture file, shown by the display flow on a fresh
+// emulated PC. A fatal error is a valid outcome (it unwinds here); anything the
+// sanitizers report, a hang or a crash is a fault.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "colour/state.h"
+#include "colour/tables.h"
+#include "frame/settings.h"
+#include "frame/state.h"
+#include "gif/display.h"
+#include "gif/state.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+#include "shell/command.h"
+#include "shell/state.h"
+#include "video/state.h"
+
+namespace {
+
+// Answers every key read with Esc, lets no time pass.
+class FuzzHost : public pc::Host {
+ public:
+  void WaitForKey(pc::Machine& machine) override { machine.Keys().Push(pc::Keyboard::escape); }
+  void Poll(pc::Machine&) override {}
+  void Sleep(pc::Machine&, uint32_t) override {}
+  void Speaker(pc::Machine&, uint32_t) override {}
+};
+
+struct ProgramEnded {};
+[[noreturn]] void Unwind(int) { throw ProgramEnded{}; }
+
+const std::filesystem::path& Directory() {
+  static const std::filesystem::path directory = [] {
+    auto path = std::filesystem::temp_directory_path() / ("velmo-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return directory;
+}
+
+// The display family to run in, chosen by the input's first byte so that every mode is
+// reached.
+struct Display {
+  pc::AdapterKind adapter;
+  int16_t videoType;
+};
+Display Choosedisplay(const uint8_t* data, size_t size) {
+  static constexpr Display displays[] = {{pc::AdapterKind::ega, EGA},         {pc::AdapterKind::vga, VGA16},
+                                         {pc::AdapterKind::vga, VGA256},      {pc::AdapterKind::vga, VGA256X},
+                                         {pc::AdapterKind::tseng4, SVGA},     {pc::AdapterKind::tseng4, AUTODETECT}};
+  return displays[size == 0 ? 0 : data[0] % (sizeof displays / sizeof displays[0])];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::filesystem::path file = Directory() / "VELMOF.GIF";
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+  const Display display = Choosedisplay(data, size);
+  pc::MachineConfig config;
+  config.adapter = display.adapter;
+  config.mounts = {{'C', Directory().string()}};
+  config.hostWorkingDirectory = Directory().string();
+  FuzzHost host;
+  pc::Machine machine(config);
+  machine.AttachHost(&host);
+  pc::MakeCurrent(&machine);
+  pc::SetExitHandler(Unwind);
+  Resetframestate();
+  Resetshellstate();
+  Resetgifstate();
+  Resetcolourstate();
+  Resetvideostate();
+  Initcolortables();
+  Resetsettings();
+  pc::Textmode(3);
+
+  static char streamBuffer[pictureBufferSize];
+  std::snprintf(pictureName, sizeof pictureName, "VELMOF.GIF");
+  pictureFile = pc::Fopen(pictureName, "rb");
+  if (pictureFile != nullptr) {
+    pc::Setvbuf(pictureFile, streamBuffer, pc::fullyBuffered, sizeof streamBuffer);
+    VideoType = display.videoType;
+    try {
+      Showgif();
+    } catch (const ProgramEnded&) {
+    }
+    if (pictureFile != nullptr) pc::Fclose(pictureFile);
+    pictureFile = nullptr;
+  }
+  pc::SetExitHandler(nullptr);
+  pc::MakeCurrent(nullptr);
+  return 0;
+}
