@@ -51,7 +51,7 @@ const ResolutionCase resolutionCases[] = {
     {"autodetect on an EGA, 256 colours", AdapterKind::ega, 0, AUTODETECT, 256, EGA, 640, 350, 16},
     {"autodetect on a plain VGA", AdapterKind::vga, 0, AUTODETECT, 256, VGA256X, 360, 480, 256},
     {"autodetect on a super-VGA", AdapterKind::tseng4, 0, AUTODETECT, 2, SVGA, 640, 480, 256},
-    {"autodetect, small super-VGA: no memory test", AdapterKind::tseng4, 256, AUTODETECT, 256, SVGA, 640, 480, 256},
+    {"autodetect, small super-VGA: no memory test", AdapterKind::paradise, 256, AUTODETECT, 256, SVGA, 640, 480, 256},
     {"VGA with 2 colours", AdapterKind::vga, 0, VGA, 2, VGA16, 640, 480, 16},
     {"VGA with 16 colours", AdapterKind::vga, 0, VGA, 16, VGA16, 640, 480, 16},
     {"VGA with 17 colours", AdapterKind::vga, 0, VGA, 17, VGA256, 320, 200, 256},
@@ -95,7 +95,7 @@ TEST(InitializegraphicsTest, ANamedChipsetIsTakenWithoutDetection) {
   svgaChipset.tseng = true;
   Initializegraphics();
   EXPECT_EQ(VideoType, SVGA);
-  EXPECT_FALSE(svgaDetected);
+  EXPECT_EQ(svgaFound, 0);  // no probing ran
   EXPECT_EQ(screenWidth, 640);
   EXPECT_EQ(screenHeight, 480);
   EXPECT_EQ(machine.Machine().Scanout().width, 640);
@@ -117,7 +117,7 @@ const FatalCase fatalCases[] = {
     {"SVGA on an EGA", AdapterKind::ega, 0, SVGA, "VGA not available"},
     {"a chipset on an EGA", AdapterKind::ega, 0, SVGACHIP, "VGA not available"},
     {"SVGA on a plain VGA", AdapterKind::vga, 0, SVGA, "Cannot detect SVGA board"},
-    {"SVGA on a 256 KB board", AdapterKind::tseng4, 256, SVGA, "Must have 512K on SVGA board"},
+    {"SVGA on a 256 KB board", AdapterKind::paradise, 256, SVGA, "Must have 512K on SVGA board"},
     {"type 0", AdapterKind::vga, 0, 0, "Error in Initializegraphics caseA"},
     {"type 9", AdapterKind::vga, 0, 9, "Error in Initializegraphics caseA"},
 };
