@@ -1,0 +1,184 @@
+// The graphics controller's latches, write modes and read modes, driven through the
+// ports and the A000h window as a program drives them.
+#include <array>
+#include <vector>
+
+#include "machine_fixture.h"
+#include "pc/vga/video_adapter.h"
+
+namespace pc::test {
+namespace {
+
+using Planes = std::array<uint8_t, 4>;
+
+class PipelineTest : public MachineTest {
+ protected:
+  PipelineTest() { SetMode(0x12); }
+
+  void SetGraphics(uint8_t index, uint8_t value) { Outport(0x3CE, static_cast<uint16_t>(value << 8 | index)); }
+  void SetMapMask(uint8_t mask) { Outport(0x3C4, static_cast<uint16_t>(mask << 8 | 0x02)); }
+  // Puts one byte in each plane at offset, through the Map Mask.
+  void Fill(uint16_t offset, const Planes& planes) {
+    SetGraphics(0x05, 0x00);
+    SetGraphics(0x08, 0xFF);
+    for (uint8_t p = 0; p < 4; ++p) {
+      SetMapMask(static_cast<uint8_t>(1 << p));
+      Pokeb(0xA000, offset, planes[p]);
+    }
+    SetMapMask(0x0F);
+  }
+  Planes At(uint16_t offset) const {
+    const VideoAdapter& video = machine_.Video();
+    return {video.PlaneByte(0, offset), video.PlaneByte(1, offset), video.PlaneByte(2, offset), video.PlaneByte(3, offset)};
+  }
+};
+
+// Writeplanarpixel's sequence: write mode 2, a one-bit mask, a latch read, the colour.
+TEST_F(PipelineTest, WriteMode2WithOneBitMaskChangesOnlyThatBitOfEachPlane) {
+  const Planes before{0b1010'1010, 0b0101'0101, 0b1111'0000, 0b0000'1111};
+  for (int bit = 0; bit < 8; ++bit) {
+    for (uint8_t colour = 0; colour < 16; ++colour) {
+      Fill(1234, before);
+      const auto mask = static_cast<uint8_t>(0x80 >> bit);
+      Outportb(0x3CE, 0x05);
+      Outportb(0x3CF, 0x02);
+      Outportb(0x3CE, 0x08);
+      Outportb(0x3CF, mask);
+      Peekb(0xA000, 1234);
+      Pokeb(0xA000, 1234, colour);
+      Outportb(0x3CE, 0x05);
+      Outportb(0x3CF, 0x00);
+      Outportb(0x3CE, 0x08);
+      Outportb(0x3CF, 0xFF);
+      const Planes after = At(1234);
+      for (unsigned p = 0; p < 4; ++p) {
+        const auto expected = static_cast<uint8_t>(((colour >> p) & 1) ? before[p] | mask : before[p] & ~mask);
+        ASSERT_EQ(after[p], expected) << "bit " << bit << " colour " << int(colour) << " plane " << p;
+      }
+    }
+  }
+}
+
+TEST_F(PipelineTest, EveryReadLoadsTheLatchesFromItsOwnOffset) {
+  Fill(10, {0x11, 0x22, 0x33, 0x44});
+  Fill(20, {0x55, 0x66, 0x77, 0x88});
+  Peekb(0xA000, 10);
+  EXPECT_EQ(machine_.Video().Latches(), 0x44332211u);
+  SetGraphics(0x05, 0x08);  // read mode 1 loads them too
+  Peekb(0xA000, 20);
+  EXPECT_EQ(machine_.Video().Latches(), 0x88776655u);
+}
+
+struct WriteCase {
+  const char* name;
+  uint8_t mode, rotate, setReset, enableSetReset, bitMask, mapMask, cpu;
+  Planes expected;  // latches 0F 33 55 FF (from another offset), memory before C3 C3 C3 C3
+};
+
+// Expected bytes worked out from the rules of each write mode; latches L = 0F,33,55,FF.
+const std::vector<WriteCase> writeCases{
+    {"mode0 replace", 0x00, 0x00, 0x0, 0x0, 0xFF, 0xF, 0xA5, {0xA5, 0xA5, 0xA5, 0xA5}},
+    {"mode0 rotate 4", 0x00, 0x04, 0x0, 0x0, 0xFF, 0xF, 0xA5, {0x5A, 0x5A, 0x5A, 0x5A}},
+    {"mode0 set/reset planes 0,2", 0x00, 0x00, 0x5, 0x5, 0xFF, 0xF, 0xA5, {0xFF, 0xA5, 0xFF, 0xA5}},
+    {"mode0 set/reset reset", 0x00, 0x00, 0x0, 0xF, 0xFF, 0xF, 0xA5, {0x00, 0x00, 0x00, 0x00}},
+    {"mode0 AND", 0x00, 0x08, 0x0, 0x0, 0xFF, 0xF, 0xF0, {0x00, 0x30, 0x50, 0xF0}},
+    {"mode0 OR", 0x00, 0x10, 0x0, 0x0, 0xFF, 0xF, 0xF0, {0xFF, 0xF3, 0xF5, 0xFF}},
+    {"mode0 XOR", 0x00, 0x18, 0x0, 0x0, 0xFF, 0xF, 0xF0, {0xFF, 0xC3, 0xA5, 0x0F}},
+    {"mode0 bit mask 00 stores latches", 0x00, 0x00, 0x0, 0x0, 0x00, 0xF, 0xA5, {0x0F, 0x33, 0x55, 0xFF}},
+    {"mode0 half mask", 0x00, 0x00, 0x0, 0x0, 0xF0, 0xF, 0x00, {0x0F, 0x03, 0x05, 0x0F}},
+    {"mode0 map mask planes 1,3", 0x00, 0x00, 0x0, 0x0, 0xFF, 0xA, 0x00, {0xC3, 0x00, 0xC3, 0x00}},
+    {"mode1 copies latches", 0x01, 0x00, 0x0, 0x0, 0x00, 0xF, 0x00, {0x0F, 0x33, 0x55, 0xFF}},
+    {"mode2 colour 6, mask F0", 0x02, 0x00, 0x0, 0x0, 0xF0, 0xF, 0x06, {0x0F, 0xF3, 0xF5, 0x0F}},
+    {"mode2 ignores rotate and set/reset", 0x02, 0x03, 0xF, 0xF, 0xFF, 0xF, 0x09, {0xFF, 0x00, 0x00, 0xFF}},
+    {"mode2 XOR", 0x02, 0x18, 0x0, 0x0, 0xFF, 0xF, 0x03, {0xF0, 0xCC, 0x55, 0xFF}},
+    {"mode3 set/reset through rotated cpu mask", 0x03, 0x00, 0xA, 0x0, 0xFF, 0xF, 0x3C, {0x03, 0x3F, 0x41, 0xFF}},
+    {"mode3 bit mask ANDed", 0x03, 0x00, 0xF, 0x0, 0x0F, 0xF, 0xFF, {0x0F, 0x3F, 0x5F, 0xFF}},
+};
+
+class WriteModeTest : public PipelineTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteModeTest, StoresWhatTheHardwareStores) {
+  const WriteCase& c = GetParam();
+  Fill(500, {0x0F, 0x33, 0x55, 0xFF});
+  Fill(600, {0xC3, 0xC3, 0xC3, 0xC3});
+  Peekb(0xA000, 500);
+  SetGraphics(0x00, c.setReset);
+  SetGraphics(0x01, c.enableSetReset);
+  SetGraphics(0x03, c.rotate);
+  SetGraphics(0x08, c.bitMask);
+  SetMapMask(c.mapMask);
+  SetGraphics(0x05, c.mode);
+  Pokeb(0xA000, 600, c.cpu);
+  EXPECT_EQ(At(600), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWriteModes, WriteModeTest, ::testing::ValuesIn(writeCases),
+                         [](const ::testing::TestParamInfo<WriteCase>& writeCase) {
+                           std::string name;
+                           for (const char* p = writeCase.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST_F(PipelineTest, ReadMode0ReturnsTheSelectedPlane) {
+  const Planes planes{0x12, 0x34, 0x56, 0x78};
+  Fill(7, planes);
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    SetGraphics(0x04, plane);
+    EXPECT_EQ(Peekb(0xA000, 7), planes[plane]);
+  }
+}
+
+TEST_F(PipelineTest, ReadMode1ComparesThePlanesThatCare) {
+  // Pixels (bit 7 .. 0) of colours 0..7 in planes 0-2, plane 3 all ones: colour c + 8.
+  Fill(9, {0b0101'0101, 0b0011'0011, 0b0000'1111, 0xFF});
+  SetGraphics(0x05, 0x08);
+  struct Case { uint8_t compare, dontCare, expected; };
+  for (const Case& c : {Case{0x0D, 0x0F, 0b0000'0100}, Case{0x05, 0x07, 0b0000'0100}, Case{0x01, 0x01, 0b0101'0101},
+                        Case{0x00, 0x00, 0xFF}, Case{0x00, 0x0F, 0x00}}) {
+    SetGraphics(0x02, c.compare);
+    SetGraphics(0x07, c.dontCare);
+    EXPECT_EQ(Peekb(0xA000, 9), c.expected) << int(c.compare) << "/" << int(c.dontCare);
+  }
+}
+
+TEST_F(PipelineTest, MemoryMapSelectRoutesTheCpuWindow) {
+  struct Case { uint8_t misc; uint16_t segment; bool decoded; };
+  for (const Case& c : {Case{0x05, 0xA000, true}, Case{0x05, 0xB000, false}, Case{0x01, 0xB000, true},
+                        Case{0x09, 0xB000, true}, Case{0x09, 0xA000, false}, Case{0x0D, 0xB800, true},
+                        Case{0x0D, 0xB000, false}}) {
+    SetGraphics(0x06, c.misc);
+    Pokeb(c.segment, 0x0010, 0x5A);
+    EXPECT_EQ(Peekb(c.segment, 0x0010), c.decoded ? 0x5A : 0xFF) << int(c.misc) << " " << c.segment;
+  }
+}
+
+TEST_F(PipelineTest, SixteenBitStoresAreTwoByteAccessesLowAddressFirst) {
+  Poke(0xA000, 40, 0xBBAA);
+  EXPECT_EQ(At(40), (Planes{0xAA, 0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(At(41), (Planes{0xBB, 0xBB, 0xBB, 0xBB}));
+  Peek(0xA000, 40);
+  EXPECT_EQ(machine_.Video().Latches(), 0xBBBBBBBBu) << "the high byte's read loads the latches last";
+}
+
+TEST_F(MachineTest, Chain4PutsByteAInPlaneAMod4AtAWithoutItsLowBits) {
+  SetMode(0x13);
+  for (const uint16_t a : std::array<uint16_t, 6>{0x0000, 0x0001, 0x0002, 0x0003, 0x0401, 0xFFFF}) Pokeb(0xA000, a, static_cast<uint8_t>(a | 0x80));
+  const VideoAdapter& video = machine_.Video();
+  EXPECT_EQ(video.PlaneByte(0, 0), 0x80);
+  EXPECT_EQ(video.PlaneByte(1, 0), 0x81);
+  EXPECT_EQ(video.PlaneByte(3, 0), 0x83);
+  EXPECT_EQ(video.PlaneByte(1, 0x400), 0x81);
+  EXPECT_EQ(video.PlaneByte(3, 0xFFFC), 0xFF);
+  EXPECT_EQ(Peekb(0xA000, 0x0401), 0x81);
+}
+
+TEST_F(MachineTest, OddEvenTextAddressingSplitsCharactersAndAttributes) {
+  Poke(0xB800, 0x0010, 0x4F41);
+  const VideoAdapter& video = machine_.Video();
+  EXPECT_EQ(video.PlaneByte(0, 0x10), 0x41);
+  EXPECT_EQ(video.PlaneByte(1, 0x10), 0x4F);
+  EXPECT_EQ(Peekb(0xB800, 0x0011), 0x4F);
+}
+
+}  // namespace
+}  // namespace pc::test
