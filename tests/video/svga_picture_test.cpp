@@ -1,0 +1,214 @@
+// A whole 640 x 480 x 256 picture through the banked routines on every board: read back
+// through Readbankedpixel and seen on the scan-out. Where the driver's probes or bank
+// routines and a real chip part ways, the case is named for it and shows the outcome.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "pc/svga/boards.h"
+#include "svga_fixture.h"
+#include "video/pixels.h"
+
+namespace svga_test {
+namespace {
+
+using pc::AdapterKind;
+using pc::ChipVariant;
+
+uint8_t Pattern(int x, int y) { return static_cast<uint8_t>(x + 3 * y + (x * y >> 7)); }
+
+struct Outcome {
+  int readErrors = 0, shownErrors = 0;
+};
+
+Outcome Drawandcompare(pc::Machine& machine) {
+  Loaddistinctpalette();
+  for (int16_t y = 0; y < 480; ++y) {
+    for (int16_t x = 0; x < 640; ++x) Writebankedpixel(x, y, Pattern(x, y));
+  }
+  Outcome outcome;
+  for (int16_t y = 0; y < 480; ++y) {
+    for (int16_t x = 0; x < 640; ++x) outcome.readErrors += Readbankedpixel(x, y) != Pattern(x, y);
+  }
+  const pc::ScanOut screen = machine.Scanout();
+  if (screen.text || screen.width != 640 || screen.height != 480) {
+    outcome.shownErrors = 640 * 480;
+    return outcome;
+  }
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) outcome.shownErrors += Shownindex(screen, x, y) != Pattern(x, y);
+  }
+  return outcome;
+}
+
+struct PictureCase {
+  const char* name;
+  Board board;
+  ChipVariant variant;
+  bool SvgaChipset::*named;  // nullptr: the chipset is detected
+  const char* flags;         // after detection or naming
+  bool readsRight, showsRight;
+};
+
+std::string Casename(const testing::TestParamInfo<PictureCase>& info) { return info.param.name; }
+
+using C = SvgaChipset;
+constexpr ChipVariant usual = ChipVariant::usual;
+
+const PictureCase pictureCases[] = {
+    {"aheadb", {AdapterKind::aheadb, 0}, usual, nullptr, "aheadb", true, true},
+    {"ativga", {AdapterKind::ativga, 0}, usual, nullptr, "ativga", true, true},
+    {"chipstech", {AdapterKind::chipstech, 0}, usual, nullptr, "chipstech", true, true},
+    {"everex", {AdapterKind::everex, 0}, usual, nullptr, "everex trident", true, true},
+    {"paradise", {AdapterKind::paradise, 0}, usual, nullptr, "paradise", true, true},
+    {"trident", {AdapterKind::trident, 0}, usual, nullptr, "trident", true, true},
+    {"tseng", {AdapterKind::tseng, 0}, usual, nullptr, "tseng", true, true},
+    {"tseng4", {AdapterKind::tseng4, 0}, usual, nullptr, "tseng tseng4", true, true},
+    {"tseng4_512k", {AdapterKind::tseng4, 512}, usual, nullptr, "tseng tseng4", true, true},
+    {"video7", {AdapterKind::video7, 0}, usual, nullptr, "video7", true, true},
+    {"video7_1024k", {AdapterKind::video7, 1024}, usual, nullptr, "video7", true, true},
+    // Named chipsets take the same routes without probing.
+    {"named_tseng4", {AdapterKind::tseng4, 0}, usual, &C::tseng4, "tseng4", true, true},
+    {"named_aheadb", {AdapterKind::aheadb, 0}, usual, &C::aheadb, "aheadb", true, true},
+    // D5: the aheada routine clears GR0F and writes its bank bits 1-3 to 3D0h, which the chip
+    // does not decode; only Miscellaneous Output bit 5 moves the window: banks 2-4 land on 0-1.
+    {"D5_aheada_banks_above_1_overwrite_0_and_1", {AdapterKind::aheada, 0}, usual, nullptr, "aheada", false, false},
+    // D13: 307,200 bytes do not fit in 256 KB; the card wraps, rows 409 on overwrite the top.
+    {"D13_tseng4_256k_wraps", {AdapterKind::tseng4, 256}, usual, nullptr, "tseng tseng4", false, false},
+    {"D13_paradise_256k_wraps", {AdapterKind::paradise, 256}, usual, nullptr, "paradise", false, false},
+    // D2: the oaktech routine writes data port 3DFh with whatever index is selected. The
+    // mode set's bank-by-bank memory clear leaves index 11h (the bank), so a named Oak works;
+    // see Oaktechbank below for the index the probe's memory test leaves.
+    {"D2_oaktech_named_after_the_mode_set", {AdapterKind::oaktech, 0}, usual, &C::oaktech, "oaktech", true, true},
+    // D3 and D6: an 8900CL answers 33h to the Trident probe and keeps GR0F, so the Ahead
+    // probe calls it Ahead A; its BIOS has no mode 61h. Named, it works.
+    {"D3_D6_trident8900cl_taken_for_aheada", {AdapterKind::trident, 0}, ChipVariant::trident8900cl, nullptr, "aheada",
+     false, false},
+    {"D3_trident8900cl_named", {AdapterKind::trident, 0}, ChipVariant::trident8900cl, &C::trident, "trident", true, true},
+    // D4a: a Trident-based Ev673 gets the Everex routine, and its BIOS has no mode 30h.
+    {"D4a_everex673_gets_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint673, nullptr,
+     "everex", false, false},
+    // D4b: the ET4000 of an Ev629 ignores the Everex routine's SR08 and Misc bit 5.
+    {"D4b_everex629_et4000_ignores_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint629,
+     nullptr, "everex", false, false},
+    // D7: a PVGA1A whose BIOS left the read-protect bit set reads FFh at GR09 and is skipped
+    // by the Paradise probe; its lock register GR0F then keeps the Ahead probe's 20h, so it is
+    // taken for Ahead A, whose mode 61h it does not have. Named, the routine unlocks it.
+    {"D7_paradise_read_protected_taken_for_aheada", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected,
+     nullptr, "aheada", false, false},
+    {"D7_paradise_read_protected_named", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected, &C::paradise,
+     "paradise", true, true},
+    // D8b: the 28800 keeps its memory size elsewhere (has512k false), banks it right.
+    {"D8b_ati28800", {AdapterKind::ativga, 0}, ChipVariant::ati28800, nullptr, "ativga", true, true},
+    // D8c: mode 62h left read/write paging on; the routine moves only the write bank.
+    {"D8c_ati28800_paged_reads_stay_in_bank_0", {AdapterKind::ativga, 0}, ChipVariant::ati28800PagedReads, nullptr,
+     "ativga", false, true},
+    // D9: n x 4 into register 10h is right for the 82c452's 16 KB units only.
+    {"D9_chips82c453_4k_units", {AdapterKind::chipstech, 0}, ChipVariant::chips82c453, nullptr, "chipstech", false,
+     false},
+    // D11: a Video Seven SR0B reading 02h fires the Trident probe first; the V7 BIOS has no
+    // mode 5Dh.
+    {"D11_video7_pin_high_taken_for_trident", {AdapterKind::video7, 0}, ChipVariant::video7PinHigh, nullptr, "trident",
+     false, false},
+    // D12: an ET3000 that reads 3CDh bit 7 as 0 fails the segment test; named, it works.
+    {"D12_et3000_masked_segment_named", {AdapterKind::tseng, 0}, ChipVariant::et3000MaskedSegment, &C::tseng, "tseng",
+     true, true},
+};
+
+class BankedPicture : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(BankedPicture, ComesBackAsTheChipWouldShowIt) {
+  const PictureCase& c = GetParam();
+  std::optional<pc::ScopedChipVariant> variant;
+  if (c.variant != usual) variant.emplace(c.board.kind, c.variant);
+  SvgaMachine machine(c.board);
+  if (c.named != nullptr) {
+    svgaChipset.*c.named = true;
+    Selectsvga();
+  } else {
+    EXPECT_EQ(Detectsvga(), 1);
+  }
+  EXPECT_EQ(Flagnames(svgaChipset), c.flags);
+  machine.Entermode();
+  const Outcome outcome = Drawandcompare(machine.Machine());
+  EXPECT_EQ(outcome.readErrors == 0, c.readsRight) << outcome.readErrors << " pixels read back wrong";
+  EXPECT_EQ(outcome.shownErrors == 0, c.showsRight) << outcome.shownErrors << " pixels shown wrong";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoard, BankedPicture, testing::ValuesIn(pictureCases), Casename);
+
+struct Unidentified {
+  const char* name;
+  AdapterKind kind;
+  ChipVariant variant;
+  const char* flags;
+};
+
+class UnidentifiedBoard : public testing::TestWithParam<Unidentified> {};
+
+// These boards never reach the banked mode by detection.
+TEST_P(UnidentifiedBoard, IsNotFound) {
+  const Unidentified& c = GetParam();
+  std::optional<pc::ScopedChipVariant> variant;
+  if (c.variant != usual) variant.emplace(c.kind, c.variant);
+  SvgaMachine machine({c.kind, 0});
+  EXPECT_EQ(Detectsvga(), 0);
+  EXPECT_EQ(Flagnames(svgaChipset), c.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnidentifiedBoard,
+    testing::Values(
+        // D1: the OTI-067 reports version 2 in 3DEh bits 5-7; the probe wants 3.
+        Unidentified{"D1_oak_version_never_matches", AdapterKind::oaktech, usual, ""},
+        // D10a: the chips the Cirrus handshake finds have no 640 x 480 x 256 mode.
+        Unidentified{"D10a_cirrus_marked_not_found", AdapterKind::cirrus, usual, "cirrus"},
+        // D10c: a Video Seven chip without its BIOS answers the Cirrus handshake.
+        Unidentified{"D10c_video7_without_bios_answers_cirrus", AdapterKind::video7, ChipVariant::video7NoBios, "cirrus"},
+        // D12: 3CDh reads AAh back as 6Ah.
+        Unidentified{"D12_et3000_masked_segment", AdapterKind::tseng, ChipVariant::et3000MaskedSegment, ""}),
+    [](const testing::TestParamInfo<Unidentified>& param) { return std::string(param.param.name); });
+
+// D2: with index 0Dh selected, as the probe's memory test leaves it, the oaktech routine's
+// bank values land in the memory configuration register: the segments stay at bank 0 and
+// the upper 256 KB is switched off.
+TEST(Oaktechbank, D2AfterTheMemoryTestIndexTheBankLandsInRegister0D) {
+  SvgaMachine machine({AdapterKind::oaktech, 0});
+  svgaChipset.oaktech = true;
+  Selectsvga();
+  machine.Entermode();
+  pc::Outportb(0x3DE, 0x0D);
+  pc::Inportb(0x3DF);
+  const Outcome outcome = Drawandcompare(machine.Machine());
+  EXPECT_GT(outcome.readErrors, 0);
+  EXPECT_GT(outcome.shownErrors, 0);
+}
+
+// D8b: the 28800's BBh bit 5 is not its memory flag: a 512 KB board is taken for 256 KB.
+TEST(BankedPictureMemory, D8bAti28800With512kReportsLessThan512k) {
+  pc::ScopedChipVariant variant(AdapterKind::ativga, ChipVariant::ati28800);
+  SvgaMachine machine({AdapterKind::ativga, 512});
+  Detectsvga();
+  EXPECT_FALSE(has512k);
+}
+
+// What does not fit in 256 KB is lost as on the card: the bytes from 262,144 on wrap to the
+// start of display memory, so the top rows show the bottom rows' pixels.
+TEST(BankedPictureMemory, A256kBoardShowsTheWrappedBytesAtTheTop) {
+  SvgaMachine machine({AdapterKind::tseng4, 256});
+  Detectsvga();
+  machine.Entermode();
+  Drawandcompare(machine.Machine());
+  const pc::ScanOut screen = machine.Machine().Scanout();
+  const uint32_t memoryBytes = 256 * 1024, pictureBytes = 640 * 480;
+  for (uint32_t linear = 0; linear < pictureBytes; linear += 97) {
+    // The last pixel written to the byte that shows at linear.
+    const uint32_t source = linear + memoryBytes < pictureBytes ? linear + memoryBytes : linear;
+    const int x = static_cast<int>(linear % 640), y = static_cast<int>(linear / 640);
+    const int sx = static_cast<int>(source % 640), sy = static_cast<int>(source / 640);
+    ASSERT_EQ(Shownindex(screen, x, y), Pattern(sx, sy)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace svga_test
