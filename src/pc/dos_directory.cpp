@@ -59,9 +59,8 @@ std::optional<std::string> TildeName(std::string_view hostName, const std::set<s
   return std::nullopt;
 }
 
-DosEntry Describe(const std::string& directory, const std::string& hostName) {
-  DosEntry entry;
-  entry.hostName = hostName;
+void Describe(const std::string& directory, DosEntry& entry) {
+  const std::string& hostName = entry.hostName;
   struct stat status {};
   if (stat((directory + "/" + hostName).c_str(), &status) == 0) {
     if (S_ISREG(status.st_mode)) {
@@ -75,7 +74,6 @@ DosEntry Describe(const std::string& directory, const std::string& hostName) {
     if ((status.st_mode & S_IWUSR) == 0) entry.attribute |= attributeReadOnly;
   }
   if (hostName.front() == '.') entry.attribute |= attributeHidden;
-  return entry;
 }
 
 // Pads one part of a name or pattern to its fixed width, "*" turning into "?".
@@ -95,7 +93,7 @@ std::string FixedPart(std::string_view part, size_t width) {
 
 }  // namespace
 
-DosDirectory::DosDirectory(const std::string& hostPath) {
+DosDirectory::DosDirectory(const std::string& hostPath) : hostPath_(hostPath) {
   std::vector<std::string> names;
   if (DIR* directory = opendir(hostPath.c_str())) {
     while (const dirent* item = readdir(directory)) {
@@ -121,22 +119,37 @@ DosDirectory::DosDirectory(const std::string& hostPath) {
   }
   for (size_t i = 0; i < names.size(); ++i) {
     if (!dosNames[i]) continue;
-    DosEntry entry = Describe(hostPath, names[i]);
-    entry.dosName = *dosNames[i];
+    DosEntry entry;
+    entry.hostName = std::move(names[i]);
+    entry.dosName = std::move(*dosNames[i]);
     entries_.push_back(std::move(entry));
   }
+  described_.assign(entries_.size(), false);
+}
+
+const DosEntry& DosDirectory::Described(size_t index) const {
+  if (!described_[index]) {
+    Describe(hostPath_, entries_[index]);
+    described_[index] = true;
+  }
+  return entries_[index];
+}
+
+const std::vector<DosEntry>& DosDirectory::Entries() const {
+  for (size_t i = 0; i < entries_.size(); ++i) Described(i);
+  return entries_;
 }
 
 const DosEntry* DosDirectory::Find(std::string_view dosName) const {
   std::string upper = UpperName(dosName);
-  for (const DosEntry& entry : entries_)
-    if (entry.dosName == upper) return &entry;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].dosName == upper) return &Described(i);
   return nullptr;
 }
 
 const DosEntry* DosDirectory::FindHost(std::string_view hostName) const {
-  for (const DosEntry& entry : entries_)
-    if (entry.hostName == hostName) return &entry;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].hostName == hostName) return &Described(i);
   return nullptr;
 }
 

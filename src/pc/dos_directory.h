@@ -28,7 +28,7 @@ class DosDirectory {
   // Reads hostPath; an unreadable directory gives an empty view.
   explicit DosDirectory(const std::string& hostPath);
 
-  const std::vector<DosEntry>& Entries() const { return entries_; }
+  const std::vector<DosEntry>& Entries() const;
   // Case-insensitive lookup of a DOS name.
   const DosEntry* Find(std::string_view dosName) const;
   // The entry for a host name, exactly as the host spells it.
@@ -42,7 +42,13 @@ class DosDirectory {
   static bool Matches(std::string_view dosName, std::string_view pattern);
 
  private:
-  std::vector<DosEntry> entries_;
+  // Kind, attributes and size need a stat of the host entry: taken only for the entries
+  // asked for, so that a lookup in a large directory costs one stat, not one per file.
+  const DosEntry& Described(size_t index) const;
+
+  std::string hostPath_;
+  mutable std::vector<DosEntry> entries_;
+  mutable std::vector<bool> described_;
 };
 
 }  // namespace pc
