@@ -20,7 +20,7 @@ std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options) {
 }
 
 std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options) {
-  return frontend::WindowHost::Open({options.smooth, options.mute});
+  return frontend::WindowHost::Open({options.smooth, options.mute, options.display == "auto"});
 }
 
 // Front-ends in the order "auto" tries them: the terminal a user typed the command in,

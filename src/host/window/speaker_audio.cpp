@@ -1,37 +1,10 @@
 #include "host/window/speaker_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "host/window/quiet_standard_error.h"
 
 namespace frontend {
-
-namespace {
-
-// Sound libraries complain on standard error when there is no sound card, which would
-// write over a terminal's screen; a missing device is no error here.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(2)) {
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 2);
-      close(null);
-    }
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, 2);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
-
-}  // namespace
 
 std::unique_ptr<SpeakerAudio> SpeakerAudio::Open() {
   QuietStandardError quiet;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "host/window/quiet_standard_error.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/speaker_audio.h"
 #include "pc/keyboard.h"
@@ -29,7 +30,14 @@ void Deliver(pc::Machine& machine, const KeyEvent& event) {
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (options.desktopOnly && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    return nullptr;
+  }
+  {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  }
   // Twice the natural size when the desktop has room for it.
   int scale = 2;
   SDL_Rect usable{};

@@ -22,6 +22,9 @@ class SpeakerAudio;
 struct WindowOptions {
   bool smooth = false;  // filtered scaling instead of sharp whole pixels
   bool mute = false;
+  // Open no window unless the environment names a desktop display (X11, Wayland, or an
+  // SDL driver): a Linux console is no place to take over unasked.
+  bool desktopOnly = false;
 };
 
 class WindowHost : public pc::Host {
