@@ -11,6 +11,7 @@
 #include "pc/pc.h"
 #include "pc/port_bus.h"
 #include "pc/speaker.h"
+#include "pc/svga/boards.h"
 #include "pc/system_memory.h"
 #include "pc/vga/chipset.h"
 #include "pc/vga/scanout.h"
@@ -24,6 +25,10 @@ namespace {
 VideoFamily FamilyOf(AdapterKind kind) { return kind == AdapterKind::ega ? VideoFamily::ega : VideoFamily::vga; }
 
 std::unique_ptr<VideoAdapter> MakeVideo(const MachineConfig& config, PortBus& bus) {
+  // A board carries only the memory sizes it was sold with.
+  if (std::string problem = VideoMemoryProblem(config.adapter, config.videoMemoryKB); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
   std::unique_ptr<Chipset> chipset = MakeChipset(config.adapter);
   uint32_t memoryKB = config.videoMemoryKB;
   if (memoryKB == 0) memoryKB = chipset ? chipset->DefaultMemoryKB() : 256;
