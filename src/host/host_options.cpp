@@ -7,18 +7,10 @@
 #include <charconv>
 #include <utility>
 
+#include "pc/svga/boards.h"
+
 namespace host {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, pc::AdapterKind>, 14> adapterNames{{
-    {"ega", pc::AdapterKind::ega},         {"vga", pc::AdapterKind::vga},
-    {"aheada", pc::AdapterKind::aheada},   {"aheadb", pc::AdapterKind::aheadb},
-    {"ativga", pc::AdapterKind::ativga},   {"chipstech", pc::AdapterKind::chipstech},
-    {"cirrus", pc::AdapterKind::cirrus},   {"everex", pc::AdapterKind::everex},
-    {"oaktech", pc::AdapterKind::oaktech}, {"paradise", pc::AdapterKind::paradise},
-    {"trident", pc::AdapterKind::trident}, {"tseng", pc::AdapterKind::tseng},
-    {"tseng4", pc::AdapterKind::tseng4},   {"video7", pc::AdapterKind::video7},
-}};
 
 constexpr std::array<std::string_view, 10> optionNames{"display", "adapter",  "vram", "mount",    "farheap",
                                                       "keys",    "snapshot", "mute", "graphics", "smooth"};
@@ -43,20 +35,14 @@ bool IsDirectory(const std::string& path) {
 // Applies one host option; false and a message when it is bad.
 bool Apply(std::string_view name, std::optional<std::string_view> value, HostOptions& options, std::string& error) {
   const std::string word = "--" + std::string(name) + (value ? "=" + std::string(*value) : "");
-  if (name == "mute") {
+  // Switches: present or not.
+  for (auto [switchName, flag] : {std::pair{"mute", &options.mute}, std::pair{"smooth", &options.smooth}}) {
+    if (name != switchName) continue;
     if (value) {
-      error = "--mute takes no value";
+      error = "--" + std::string(name) + " takes no value";
       return false;
     }
-    options.mute = true;
-    return true;
-  }
-  if (name == "smooth") {
-    if (value) {
-      error = "--smooth takes no value";
-      return false;
-    }
-    options.smooth = true;
+    *flag = true;
     return true;
   }
   if (!value) {
@@ -82,8 +68,8 @@ bool Apply(std::string_view name, std::optional<std::string_view> value, HostOpt
       options.machine.adapter = *adapter;
       return true;
     }
-    error = word + ": unknown adapter; one of ega, vga, aheada, aheadb, ativga, chipstech, cirrus, everex, "
-                   "oaktech, paradise, trident, tseng, tseng4, video7";
+    error = word + ": unknown adapter; one of";
+    for (const pc::BoardSpec& board : pc::Boards()) error += (&board == pc::Boards().data() ? " " : ", ") + std::string(board.name);
   } else if (name == "vram") {
     std::optional<uint32_t> kilobytes = Number(*value);
     if (kilobytes && (*kilobytes == 256 || *kilobytes == 512 || *kilobytes == 1024)) {
@@ -152,8 +138,7 @@ bool IsOptionWord(std::string_view word) {
 }  // namespace
 
 std::optional<pc::AdapterKind> AdapterNamed(std::string_view name) {
-  for (const auto& [adapterName, kind] : adapterNames)
-    if (name == adapterName) return kind;
+  if (const pc::BoardSpec* board = pc::FindBoard(name)) return board->kind;
   return std::nullopt;
 }
 
@@ -167,6 +152,12 @@ std::optional<HostOptions> ParseHostOptions(int argumentCount, const char* const
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) value = word.substr(equals + 1);
     if (!Apply(word.substr(0, equals), value, options, error)) return std::nullopt;
+  }
+  // --vram and --adapter may come in either order.
+  error = pc::VideoMemoryProblem(options.machine.adapter, options.machine.videoMemoryKB);
+  if (!error.empty()) {
+    error = "--vram=" + std::to_string(options.machine.videoMemoryKB) + ": " + error;
+    return std::nullopt;
   }
   for (; index < argumentCount; ++index) options.programArguments.emplace_back(arguments[index]);
   return options;
