@@ -1,6 +1,7 @@
 #include "gif/lzw.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "colour/render.h"
 #include "frame/program.h"
@@ -10,7 +11,7 @@
 
 LzwDecoder lzwDecoder;
 CodeEntry* codeTable = nullptr;
-const CodeEntry* outputStack[codeTableSize];
+uint8_t outputStack[codeTableSize];
 RowHandler rowHandler = Renderscanline;
 
 namespace {
@@ -49,6 +50,7 @@ void Addentry(uint16_t prefix, uint8_t lastByte) {
   entry.link = prefix;
   entry.firstByte = codeTable[prefix].firstByte;
   entry.lastByte = lastByte;
+  entry.length = static_cast<uint16_t>(codeTable[prefix].length + 1);
   if ((decoder.nextCode & decoder.codeMask) == 0 && decoder.nextCode < codeTableSize) {
     ++decoder.codeWidth;
     decoder.codeMask = static_cast<int16_t>(decoder.codeMask + decoder.nextCode);
@@ -66,6 +68,17 @@ void Resetcodes() {
 void Freecodetable() {
   pc::Farfree(codeTable);
   codeTable = nullptr;
+}
+
+// Writes the string of entry backwards, its last byte just before end: each entry gives
+// its own byte and leads to its prefix, so no stack is needed.
+void Spellstring(const CodeEntry* entry, uint8_t* end) {
+  const CodeEntry* const table = codeTable;
+  for (int n = entry->length; n > 1; --n) {
+    *--end = entry->lastByte;
+    entry = &table[entry->link];
+  }
+  *--end = entry->lastByte;
 }
 
 // Decodes the bytes of one sub-block; false once the end code has been met.
@@ -127,23 +140,27 @@ void Finishrow() {
 
 void Emitstring(const CodeEntry* entry) {
   LzwDecoder& decoder = lzwDecoder;
-  int top = 0;
-  while (entry->link != noLink) {
-    outputStack[top++] = entry;
-    entry = &codeTable[entry->link];
+  const uint16_t length = entry->length;
+  if (length <= decoder.pixelsLeft) {
+    Spellstring(entry, decoder.writePosition + length);
+    decoder.writePosition += length;
+    decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + length);
+    decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - length);
+    if (decoder.pixelsLeft == 0) Finishrow();
+    return;
   }
-  outputStack[top] = entry;
-  // Copy in pieces that fit the current row, so the row end is tested once per piece.
-  int remaining = top + 1;
+  // The string runs over the end of the row: the rest of it starts the next row.
+  Spellstring(entry, outputStack + length);
+  const uint8_t* from = outputStack;
+  int remaining = length;
   while (remaining > 0) {
     const int piece = std::min<int>(remaining, decoder.pixelsLeft);
-    uint8_t* write = decoder.writePosition;
-    const CodeEntry* const* from = outputStack + remaining - 1;
-    for (int i = 0; i < piece; ++i) write[i] = from[-i]->lastByte;
-    decoder.writePosition = write + piece;
+    std::memcpy(decoder.writePosition, from, static_cast<size_t>(piece));
+    from += piece;
+    remaining -= piece;
+    decoder.writePosition += piece;
     decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + piece);
     decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - piece);
-    remaining -= piece;
     if (decoder.pixelsLeft == 0) Finishrow();
   }
 }
@@ -199,7 +216,7 @@ void Decoderaster() {
   codeTable = static_cast<CodeEntry*>(pc::Farmalloc(codeTableSize * sizeof(CodeEntry)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
   for (int root = 0; root < decoder.clearCode; ++root) {
-    codeTable[root] = {noLink, static_cast<uint8_t>(root), static_cast<uint8_t>(root)};
+    codeTable[root] = {noLink, static_cast<uint8_t>(root), static_cast<uint8_t>(root), 1};
   }
 
   uint8_t subBlock[subBlockSize];

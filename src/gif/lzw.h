@@ -7,11 +7,12 @@
 constexpr int codeTableSize = 4096;
 constexpr uint16_t noLink = 0xFFFF;
 
-// Four bytes: the table costs 16 KB of far heap, as little as the original's.
+// Six bytes, as a far pointer and two bytes are: the table costs 24 KB of far heap.
 struct CodeEntry {
   uint16_t link;      // codeTable index of the prefix string's entry; noLink for a root
   uint8_t firstByte;  // first byte of the whole string
   uint8_t lastByte;   // the byte this entry appends to its prefix
+  uint16_t length;    // bytes in the whole string, so that it can be spelt from its end
 };
 
 struct LzwDecoder {
@@ -38,7 +39,8 @@ using RowHandler = void (*)(const uint8_t* rowBuffer, uint16_t imageLeft, uint16
                             uint16_t imageWidth);
 extern RowHandler rowHandler;
 extern CodeEntry* codeTable;  // far heap, only during Decoderaster
-extern const CodeEntry* outputStack[codeTableSize];
+// A string that runs over a row end is spelt out here first; the longest fits.
+extern uint8_t outputStack[codeTableSize];
 
 // Decodes the current image's raster data; returns at the end code, at a zero-length or
 // missing sub-block, or when a key is waiting (then stopDisplay is set).
