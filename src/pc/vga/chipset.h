@@ -21,7 +21,8 @@
 //   as they are after writes to Misc Output, GR06 and SR04 — so a chip whose bank bits sit
 //   in Misc Output reads them there through Core().Misc().
 // - Memory. Mapping gives separate read and write offsets, added to the CPU offset inside
-//   the GR06 window before the plane addressing. With packed set, CPU accesses address
+//   the GR06 window before the plane addressing (so in planar and odd/even modes they count
+//   plane bytes, under chain-4 CPU bytes). With packed set, CPU accesses address
 //   display memory linearly (byte L = plane L mod 4 at plane offset L / 4), as the chips'
 //   256-colour modes do; otherwise the IBM rules apply. Addresses beyond the board's memory
 //   wrap as on the card (the core masks them).
