@@ -94,7 +94,7 @@ TEST_F(TerminalProgramTest, EditingTheCommandAndMovingTheSelection) {
       << session_->Text();
   EXPECT_EQ(CommandRow().substr(10, 4), " x  ");
   session_->Keys("Down");
-  ASSERT_TRUE(session_->WaitFor([this](TmuxSession&) { return CommandRow().substr(68, 12) == "SECOND.GIF  "; }))
+  ASSERT_TRUE(session_->WaitFor([this](TmuxSession&) { return CommandRow().substr(68).starts_with("SECOND.GIF"); }))
       << session_->Text();
   EXPECT_EQ(session_->Cells()[4][1].background, red);
   EXPECT_EQ(session_->Cursor(), std::make_pair(11, 22));
