@@ -161,4 +161,19 @@ TEST(PeerResultsData, EveryPairedMachineHasAnswerSheetsWithTheirScripts) {
   }
 }
 
+// A script meant for a paired machine (its "# machines:" line) has that machine's answers.
+TEST(PeerResultsData, EveryScriptHasTheAnswersOfThePairedMachinesItNames) {
+  for (const auto& entry : fs::directory_iterator(DataDirectory() / "scripts")) {
+    std::string error;
+    const std::optional<host::PortScript> script = host::ParsePortScript(ReadFile(entry.path()), error);
+    ASSERT_TRUE(script.has_value()) << entry.path() << ": " << error;
+    EXPECT_FALSE(script->machines.empty()) << entry.path();
+    for (const Peer& peer : peers) {
+      if (std::find(script->machines.begin(), script->machines.end(), peer.machine) == script->machines.end()) continue;
+      EXPECT_TRUE(fs::exists(DataDirectory() / "results" / peer.machine / (entry.path().stem().string() + ".txt")))
+          << entry.path() << " on " << peer.machine;
+    }
+  }
+}
+
 }  // namespace
