@@ -156,7 +156,7 @@ class VideoAdapter final : public PortDevice {
   // of the plane a read returns.
   uint32_t readOffsetAnd_ = ~0u, writeOffsetAnd_ = ~0u;
   unsigned readOffsetShift_ = 0, writeOffsetShift_ = 0;
-  std::array<uint32_t, 4> writePlanes_{};
+  std::array<uint32_t, 4> addressPlanes_{}, writePlanes_{};  // without and with the Map Mask
   std::array<unsigned, 4> readPlaneShift_{};
   uint32_t mapMask_ = 0xFFFFFFFFu;
   uint32_t setReset_ = 0, enableSetReset_ = 0, bitMask_ = 0xFFFFFFFFu;
@@ -228,7 +228,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
   if (file == RegisterFileId::sequencer) {
     if (index == srMapMask) {
       mapMask_ = ExpandPlanes(sequencer_[srMapMask]);
-      RecomputeAddressing();
+      for (unsigned low = 0; low < 4; ++low) writePlanes_[low] = addressPlanes_[low] & mapMask_;
     }
     if (index == srMemoryMode) Remap();
   }
@@ -258,6 +258,7 @@ inline void VideoAdapter::RecomputeAddressing() {
       case Addressing::packed: plane = low; break;
       case Addressing::oddEven: plane = (readPlane_ & 2u) | (low & 1u); break;
     }
+    addressPlanes_[low] = planes;
     writePlanes_[low] = planes & mapMask_;
     readPlaneShift_[low] = 8 * plane;
   }
