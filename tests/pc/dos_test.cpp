@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -177,6 +178,23 @@ TEST(DosFilesTest, OpensByShortNameCaseInsensitivelyAndReadsTheRightHostFile) {
     EXPECT_EQ(ReadAll(file), c.content) << c.path;
     EXPECT_EQ(pc::Fclose(file), 0);
   }
+}
+
+TEST(DosFilesTest, EveryNameTheSearchListsOpensItsOwnHostFile) {
+  TestMachine machine;
+  const std::vector<std::string> hostNames{"sunset.gif", "SUNSET.GIF", "Sunset.Gif", "holiday 2019.gif",
+                                           "[draft] cover.gif", "bell\a.gif", "tab\tname.gif", "esc\x1b[2J.gif",
+                                           "caf\xc3\xa9.gif", "a.b.c.gif", "x=y;z.gif"};
+  for (const std::string& name : hostNames) machine.Files().WriteFile(name, name);
+  std::set<std::string> contents;
+  for (const std::string& dosName : Search("*.GIF")) {
+    EXPECT_TRUE(std::all_of(dosName.begin(), dosName.end(), [](char c) { return c > 0x20 && c < 0x7F; }));
+    pc::File* file = pc::Fopen(dosName.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << dosName;
+    contents.insert(ReadAll(file));
+    pc::Fclose(file);
+  }
+  EXPECT_EQ(contents, std::set<std::string>(hostNames.begin(), hostNames.end()));
 }
 
 TEST(DosFilesTest, OpensRegularFilesOnlyAndNeverBlocks) {
