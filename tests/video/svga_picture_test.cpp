@@ -103,6 +103,10 @@ const PictureCase pictureCases[] = {
     // D8c: mode 62h left read/write paging on; the routine moves only the write bank.
     {"D8c_ati28800_paged_reads_stay_in_bank_0", {AdapterKind::ativga, 0}, ChipVariant::ati28800PagedReads, nullptr,
      "ativga", false, true},
+    // D8a: only "31" at C000:0040 is checked: a plain VGA whose ROM has it is taken for ATI
+    // (the memory test reads the undecoded 1CFh as FFh) and has no mode 62h.
+    {"D8a_plain_vga_with_31_in_its_rom_taken_for_ati", {AdapterKind::vga, 0}, ChipVariant::vgaRomText31, nullptr,
+     "ativga", false, false},
     // D9: n x 4 into register 10h is right for the 82c452's 16 KB units only.
     {"D9_chips82c453_4k_units", {AdapterKind::chipstech, 0}, ChipVariant::chips82c453, nullptr, "chipstech", false,
      false},
@@ -190,6 +194,23 @@ TEST(BankedPictureMemory, D8bAti28800With512kReportsLessThan512k) {
   SvgaMachine machine({AdapterKind::ativga, 512});
   Detectsvga();
   EXPECT_FALSE(has512k);
+}
+
+TEST(BankedPictureMemory, D8aPlainVgaWith31InItsRomPassesTheAtiMemoryTest) {
+  pc::ScopedChipVariant variant(AdapterKind::vga, ChipVariant::vgaRomText31);
+  SvgaMachine machine({AdapterKind::vga, 0});
+  Detectsvga();
+  EXPECT_TRUE(has512k);
+}
+
+// D10b: the Cirrus handshake leaves SR06 holding what it wrote last; on an ET3000 SR06 is the
+// zoom control, but CR1F reads 00h there, so the zoom is left at 00h.
+TEST(BankedPictureMemory, D10bCirrusHandshakeLeavesTheEt3000ZoomAtZero) {
+  SvgaMachine machine({AdapterKind::tseng, 0});
+  pc::Outport(0x3C4, 0x3306);
+  Detectsvga();
+  pc::Outportb(0x3C4, 0x06);
+  EXPECT_EQ(pc::Inportb(0x3C5), 0x00);
 }
 
 // What does not fit in 256 KB is lost as on the card: the bytes from 262,144 on wrap to the

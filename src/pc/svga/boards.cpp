@@ -98,8 +98,8 @@ std::unique_ptr<Chipset> MakeChipset(AdapterKind kind) {
   const uint32_t memoryKB = BoardOf(kind).defaultMemoryKB;
   const ChipVariant variant = VariantFor(kind);
   switch (kind) {
-    case AdapterKind::ega:
-    case AdapterKind::vga: return nullptr;
+    case AdapterKind::ega: return nullptr;
+    case AdapterKind::vga: return variant == ChipVariant::vgaRomText31 ? svga::MakeRomText31(memoryKB) : nullptr;
     case AdapterKind::aheada: return svga::MakeAhead(memoryKB, AheadVersion::a);
     case AdapterKind::aheadb: return svga::MakeAhead(memoryKB, AheadVersion::b);
     case AdapterKind::ativga:

@@ -47,6 +47,7 @@ enum class ChipVariant {
   video7PinHigh,        // video7: SR0B reads 02h
   video7NoBios,         // video7: the chip without its BIOS extension
   et3000MaskedSegment,  // tseng: 3CDh reads bit 7 as 0, bit 6 as 1
+  vgaRomText31,         // vga: a plain VGA whose ROM happens to hold "31" at offset 40h
 };
 
 // Makes every machine built while it lives carry variant on the boards of kind (one at a
