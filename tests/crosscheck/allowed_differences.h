@@ -58,6 +58,11 @@ constexpr std::string_view paradiseReadableWhileLocked =
 constexpr std::string_view oddEvenReadMap =
     "In odd/even reads the plane is (GR04 AND 2) OR (A AND 1): GR04 = 02h reads plane 2, the font, "
     "whose character 00 is blank. DOSBox's text-mode memory ignores GR04.";
+constexpr std::string_view cursorDisableBit =
+    "AH=01h with CH bit 5 set hides the cursor; the BIOS keeps the bit, which is the VGA's CR0A "
+    "cursor-off bit. DOSBox writes start 1Eh / end 00h instead (bit 5 clear).";
+constexpr std::string_view egaCursorStartWriteOnly =
+    "On the EGA CR0A is write-only and reads as the open bus (FFh); DOSBox's EGA reads it back.";
 }  // namespace why
 
 inline constexpr std::array allowedDifferences{
@@ -120,6 +125,9 @@ inline constexpr std::array allowedDifferences{
     AllowedDifference{machines::et3000, "bank-tseng4", 184, "A4", "AC", why::et3000LinearConfiguration},
     AllowedDifference{machines::et3000, "bank-tseng4", 188, "0129", "0122", why::et3000LinearConfiguration},
 
+    AllowedDifference{machines::vga, "bios-cursor", 30, "20", "00", why::cursorDisableBit},
+    AllowedDifference{"ega", "bios-cursor", 30, "20", "00", why::egaCursorStartWriteOnly},
+
     AllowedDifference{machines::paradise, "bank-paradise", 14, "80", "00", why::paradiseReadableWhileLocked},
     AllowedDifference{machines::paradise, "bank-paradise", 123, "10", "00", why::paradiseReadableWhileLocked},
 };
@@ -131,6 +139,29 @@ inline constexpr std::array openModelFaults{
                       "AR01 written while the index byte's bit 5 (palette address source) is set: the "
                       "palette is in use by the display and takes no writes (IBM: load it with bit 5 "
                       "clear); the model stores the value."},
+    AllowedDifference{machines::vga, "bios-cursor", 7, "ax=0300 bx=0000 cx=0D0E dx=0000",
+                      "ax=0300 bx=0000 cx=0607 dx=0000",
+                      "After a text mode set the BIOS data area's cursor type (40:60) holds the CGA-style "
+                      "0607h, which the cursor emulation scales to the cell (CR0A/CR0B 0D/0E); AH=03h "
+                      "returns it. The model stores the scaled CRTC values."},
+    AllowedDifference{machines::vga, "bios-cursor", 13, "0D0E", "0607", "as line 7"},
+    AllowedDifference{machines::vga, "bios-cursor", 15, "ax=0300 bx=0000 cx=0D0E dx=0C28",
+                      "ax=0300 bx=0000 cx=0607 dx=0C28", "as line 7"},
+    AllowedDifference{machines::vga, "bios-cursor", 26, "ax=0300 bx=0000 cx=0D0E dx=1801",
+                      "ax=0300 bx=0000 cx=0607 dx=1801", "as line 7"},
+    AllowedDifference{"ega", "bios-cursor", 7, "ax=0300 bx=0000 cx=0B0C dx=0000", "ax=0300 bx=0000 cx=0607 dx=0000",
+                      "as on the VGA: 0607h in 40:60, scaled to 0B/0C for the 14-line cell"},
+    AllowedDifference{"ega", "bios-cursor", 13, "0B0C", "0607", "as line 7"},
+    AllowedDifference{"ega", "bios-cursor", 15, "ax=0300 bx=0000 cx=0B0C dx=0C28", "ax=0300 bx=0000 cx=0607 dx=0C28",
+                      "as line 7"},
+    AllowedDifference{"ega", "bios-cursor", 26, "ax=0300 bx=0000 cx=0B0C dx=1801", "ax=0300 bx=0000 cx=0607 dx=1801",
+                      "as line 7"},
+    AllowedDifference{"ega", "bios-cursor", 18, "FF", "03",
+                      "The EGA's cursor location registers CR0E/CR0F are read/write (as on the 6845), "
+                      "unlike its other CRTC registers; the model answers them as write-only."},
+    AllowedDifference{"ega", "bios-cursor", 20, "FF", "E8", "as line 18"},
+    AllowedDifference{"ega", "bios-cursor", 23, "FF", "07", "as line 18"},
+    AllowedDifference{"ega", "bios-cursor", 25, "FF", "81", "as line 18"},
     AllowedDifference{machines::paradise, "bank-paradise", 22, "05", "00",
                       "PR5 after mode 5Fh: the model's BIOS clears memory bank by bank and leaves PR5 "
                       "unlocked (05h), against its own rule that the BIOS leaves the registers locked."},
