@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/gif_encoder.h"
 #include "support/temporary_directory.h"
+#include "test_pictures.h"
 #include "tmux_session.h"
 
 namespace {
@@ -18,21 +18,6 @@ using tmux_test::TmuxSession;
 const Colour black = Colour::Rgb(0x000000), blue = Colour::Rgb(0x0000AA), grey = Colour::Rgb(0xAAAAAA);
 const Colour white = Colour::Rgb(0xFFFFFF), red = Colour::Rgb(0xAA0000), magenta = Colour::Rgb(0xAA00AA);
 
-// A 320 x 200 picture in four quarters: red, green above; blue, white below.
-std::string Quarters() {
-  giftest::Picture picture;
-  picture.width = 320;
-  picture.height = 200;
-  picture.globalTable = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  giftest::Frame frame{0, 0, 320, 200, {}, {}, false};
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) frame.indices.push_back(static_cast<uint8_t>((y >= 100) * 2 + (x >= 160)));
-  }
-  picture.frames.push_back(frame);
-  const std::vector<uint8_t> bytes = giftest::EncodeGif(picture);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string VelmoPath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmo").string();
 }
@@ -42,8 +27,8 @@ class TerminalProgramTest : public ::testing::Test {
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     if (!std::filesystem::exists(VelmoPath())) GTEST_SKIP() << "velmo is not built";
-    files_.WriteFile("QUARTERS.GIF", Quarters());
-    files_.WriteFile("SECOND.GIF", Quarters());
+    files_.WriteFile("QUARTERS.GIF", frontend_test::QuartersGif());
+    files_.WriteFile("SECOND.GIF", frontend_test::QuartersGif());
     session_ = std::make_unique<TmuxSession>("cd " + files_.Path() + " && " + VelmoPath() + " --mute", 80, 25,
                                              "TERM=tmux-256color COLORTERM=truecolor");
     ASSERT_TRUE(session_->WaitForText("Process cmd")) << session_->Text();

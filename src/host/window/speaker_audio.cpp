@@ -26,6 +26,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::Open() {
 SpeakerAudio::~SpeakerAudio() {
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // SDL's own services go too
 }
 
 void SpeakerAudio::Sound(uint32_t frequencyHz) {

@@ -73,6 +73,7 @@ WindowHost::~WindowHost() {
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // SDL's own services go too
 }
 
 void WindowHost::Present(pc::Machine& machine) {

@@ -1,0 +1,157 @@
+// The whole program in a window on an X server of its own (Xvfb), driven by synthetic key
+// presses and checked by screenshots of the X screen.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/png_reader.h"
+#include "support/temporary_directory.h"
+#include "test_pictures.h"
+
+extern char** environ;
+
+namespace {
+
+bool Installed(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0; }
+
+// A child process, ended (by its id) when the object goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
+        const std::string& directory) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> argv, envp;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    std::filesystem::current_path(previous);
+  }
+  ~Child() {
+    if (pid_ <= 0 || Exited()) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+  bool Exited() {
+    if (status_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    status_ = status;
+    return true;
+  }
+  std::optional<int> ExitStatus() { return Exited() && WIFEXITED(*status_) ? std::optional(WEXITSTATUS(*status_)) : std::nullopt; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(15)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+uint32_t PixelAt(const testing_support::RgbImage& image, int x, int y) {
+  const uint8_t* p = &image.rgb[static_cast<size_t>((y * image.width + x) * 3)];
+  return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
+class WindowProgramTest : public ::testing::Test {
+ protected:
+  static constexpr int screenWidth = 1600, screenHeight = 1200;
+
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    velmo_ = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmo").string();
+    if (!std::filesystem::exists(velmo_)) GTEST_SKIP() << "velmo is not built";
+    display_ = ":" + std::to_string(100 + getpid() % 400);
+    server_ = std::make_unique<Child>(
+        std::vector<std::string>{"/usr/bin/Xvfb", display_, "-screen", "0",
+                                 std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-nolisten",
+                                 "tcp"},
+        std::vector<std::string>{}, "/");
+    ASSERT_TRUE(WaitUntil([this] { return X("xdpyinfo >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1"); }))
+        << "Xvfb did not start";
+    files_.WriteFile("QUARTERS.GIF", frontend_test::QuartersGif());
+    // The X and D-Bus client libraries keep some allocations until the process ends; the
+    // leak checker would turn them into a failing exit status.
+    program_ = std::make_unique<Child>(std::vector<std::string>{velmo_, "--display=window", "--mute"},
+                                       std::vector<std::string>{"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"},
+                                       files_.Path());
+    ASSERT_TRUE(WaitUntil([this] { return X("xdotool search --name '^Velmo$' >/dev/null"); })) << "no window";
+  }
+
+  bool X(const std::string& command) { return std::system(("DISPLAY=" + display_ + " " + command).c_str()) == 0; }
+  void Keys(const std::string& keys) { X("xdotool key --delay 50 " + keys); }
+  testing_support::RgbImage Screenshot() {
+    const std::string path = files_.Path() + "/screen.png";
+    X("import -window root " + path);
+    return testing_support::ReadPng(path).value_or(testing_support::RgbImage{});
+  }
+
+  std::string velmo_, display_;
+  testing_support::TemporaryDirectory files_;
+  std::unique_ptr<Child> server_, program_;
+};
+
+// The window opens at twice 720 x 540 in the middle of the screen.
+constexpr int windowLeft = (1600 - 1440) / 2, windowTop = (1200 - 1080) / 2;
+
+TEST_F(WindowProgramTest, ShellThenPictureThenEsc) {
+  // The shell: the title bar's grey across the top, the blue body, the key legend.
+  testing_support::RgbImage screen;
+  ASSERT_TRUE(WaitUntil([&] {
+    screen = Screenshot();
+    return screen.width == screenWidth && PixelAt(screen, windowLeft + 2, windowTop + 2) == 0xAAAAAA;
+  }));
+  EXPECT_EQ(PixelAt(screen, windowLeft + 1437, windowTop + 2), 0xAAAAAAu);
+  EXPECT_EQ(PixelAt(screen, windowLeft + 720, windowTop + 540), 0x0000AAu);
+  EXPECT_EQ(PixelAt(screen, windowLeft - 1, windowTop + 2), 0x000000u);  // outside the window
+
+  // The picture: 640 x 480 shown at twice its size, its quarters around the centre.
+  Keys("Return");
+  const int centreX = windowLeft + 720, centreY = windowTop + 540;
+  ASSERT_TRUE(WaitUntil([&] {
+    screen = Screenshot();
+    return PixelAt(screen, centreX + 200, centreY + 100) == 0xFFFFFF;
+  })) << "no picture";
+  EXPECT_EQ(PixelAt(screen, centreX - 200, centreY - 100), 0xFF0000u);
+  EXPECT_EQ(PixelAt(screen, centreX + 200, centreY - 100), 0x00FF00u);
+  EXPECT_EQ(PixelAt(screen, centreX - 200, centreY + 100), 0x0000FFu);
+
+  Keys("space");
+  ASSERT_TRUE(WaitUntil([&] { return PixelAt(Screenshot(), windowLeft + 2, windowTop + 2) == 0xAAAAAA; }));
+  Keys("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return program_->Exited(); })) << "velmo did not end";
+  EXPECT_EQ(program_->ExitStatus(), 0);
+}
+
+}  // namespace
