@@ -30,7 +30,7 @@ VideoAdapter::VideoAdapter(VideoFamily family, uint32_t memoryKB, PortBus& bus,
       graphics_(family == VideoFamily::ega ? egaGraphicsSpecs : graphicsSpecs),
       crtc_(crtcSpecs),
       attribute_(family == VideoFamily::ega ? egaAttributeSpecs : attributeSpecs),
-      memory_(CheckedMemoryBytes(memoryKB) / 4, 0) {
+      memory_(CheckedMemoryBytes(memoryKB) / 4) {
   planeMask_ = static_cast<uint32_t>(memory_.size()) - 1;
   if (chip_) {
     chip_->Attach(*this);

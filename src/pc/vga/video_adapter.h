@@ -59,7 +59,7 @@ class VideoAdapter final : public PortDevice {
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size() * 4); }
   uint32_t PlaneBytes() const { return planeMask_ + 1; }
   uint8_t PlaneByte(unsigned plane, uint32_t offset) const {
-    return static_cast<uint8_t>(memory_[offset & planeMask_] >> (8 * (plane & 3u)));
+    return static_cast<uint8_t>(memory_[offset & planeMask_].planes >> (8 * (plane & 3u)));
   }
   // Linear display-memory byte (4 x plane offset + plane), wrapped at the memory size.
   uint8_t LinearByte(uint32_t address) const { return PlaneByte(address & 3u, address >> 2); }
@@ -106,8 +106,8 @@ class VideoAdapter final : public PortDevice {
     return (memoryMode & vga::memoryModeOddEvenDisable) ? Addressing::planar : Addressing::oddEven;
   }
 
-  uint32_t Load(uint32_t offset) const { return memory_[offset]; }
-  void Store(uint32_t offset, uint32_t planes) { memory_[offset] = planes; }
+  uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
+  void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
   uint8_t Rotate(uint8_t value) const {
@@ -143,7 +143,12 @@ class VideoAdapter final : public PortDevice {
   uint8_t featureControl_ = 0;
   uint8_t retraceToggle_ = 0;
 
-  std::vector<uint32_t> memory_;  // one word per plane offset
+  // One word per plane offset. A struct of its own, so that the compiler knows a store to
+  // display memory cannot change the adapter's decoded state (which stays in registers).
+  struct PlaneWord {
+    uint32_t planes = 0;
+  };
+  std::vector<PlaneWord> memory_;
   uint32_t latch_ = 0;
 
   // Decoded state, kept current by UpdateDerived and Remap.
