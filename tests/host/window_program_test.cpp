@@ -104,7 +104,7 @@ class WindowProgramTest : public ::testing::Test {
     // The X and D-Bus client libraries keep some allocations until the process ends; the
     // leak checker would turn them into a failing exit status.
     program_ = std::make_unique<Child>(std::vector<std::string>{velmo_, "--display=window", "--mute"},
-                                       std::vector<std::string>{"DISPLAY=" + display_, "ASAN_OPTIONS=detect_leaks=0"},
+                                       std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
                                        files_.Path());
     ASSERT_TRUE(WaitUntil([this] { return X("xdotool search --name '^Velmo$' >/dev/null"); })) << "no window";
   }
