@@ -1,5 +1,7 @@
 // velmo [host options] [options] [GIFfilename]: the emulated PC with the program on it.
+#include <csignal>
 #include <cstdio>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "frame/program.h"
 #include "host/display.h"
 #include "host/host_options.h"
+#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -32,6 +35,30 @@ void CopyEnvironment(pc::MachineConfig& config) {
   }
 }
 
+// Ctrl-C in the shell that started a run is the PC's Ctrl-Break: the program's handler runs
+// at its next key test or wait. A second Ctrl-C before the program has seen the first ends
+// the process, so that a program that never looks can still be stopped. A display that
+// handles SIGINT itself keeps its own handler.
+std::atomic<pc::Keyboard*> interruptedKeyboard = nullptr;
+
+void Interrupt(int signalNumber) {
+  pc::Keyboard* keyboard = interruptedKeyboard.load();
+  if (keyboard == nullptr || keyboard->BreakPending()) {
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    return;
+  }
+  keyboard->PressBreak();
+}
+
+bool CatchInterrupts(pc::Keyboard& keyboard) {
+  struct sigaction current {};
+  if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return false;
+  interruptedKeyboard = &keyboard;
+  std::signal(SIGINT, Interrupt);
+  return true;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "velmo: %s\n", message.c_str());
   return host::usageErrorStatus;
@@ -40,6 +67,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
+  // Standard output may be a pipe that closes early: the writes fail, the run goes on.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   std::optional<host::HostOptions> options = host::ParseHostOptions(argumentCount, arguments, error);
   if (!options) return Fail(error);
@@ -58,6 +87,7 @@ int main(int argumentCount, char** arguments) {
     machine.AttachHost(display.get());
     pc::MakeCurrent(&machine);
     pc::SetExitHandler(EndProgram);
+    const bool catchingInterrupts = CatchInterrupts(machine.Keys());
     std::vector<char*> programArguments;
     for (std::string& argument : options->programArguments) programArguments.push_back(argument.data());
     programArguments.push_back(nullptr);
@@ -68,6 +98,8 @@ int main(int argumentCount, char** arguments) {
       status = end.status;
     }
     std::fflush(stdout);
+    if (catchingInterrupts) std::signal(SIGINT, SIG_DFL);
+    interruptedKeyboard = nullptr;
     pc::MakeCurrent(nullptr);
   }
   return status & 0xFF;

@@ -27,7 +27,8 @@ class Keyboard {
 
   // Host side: thread-safe.
   void Push(Key key);
-  void PressBreak() { breakPressed_ = true; }
+  void PressBreak() { breakPressed_ = true; }  // also safe in a signal handler
+  bool BreakPending() const { return breakPressed_; }
   bool Empty() const;
 
   // Program side.
@@ -48,6 +49,7 @@ class Keyboard {
   std::deque<Key> queue_;
   std::optional<uint8_t> pendingScan_;
   std::atomic<bool> breakPressed_ = false;
+  static_assert(std::atomic<bool>::is_always_lock_free);
   int (*breakHandler_)() = nullptr;
 };
 
