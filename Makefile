@@ -20,7 +20,7 @@ run: velmo
 
 # Build and run every test (sanitizers on).
 test: velmo
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
 
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_TESTS=OFF
