@@ -7,6 +7,7 @@
 
 #include "pc/svga/boards.h"
 #include "svga_fixture.h"
+#include "video/modeset.h"
 #include "video/pixels.h"
 
 namespace svga_test {
@@ -91,6 +92,9 @@ const PictureCase pictureCases[] = {
     // D4b: the ET4000 of an Ev629 ignores the Everex routine's SR08 and Misc bit 5.
     {"D4b_everex629_et4000_ignores_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint629,
      nullptr, "everex", false, false},
+    // D4d: on Everex's own chip there is no mode 30h, and two bank bits reach 256 KB only.
+    {"D4d_everex_own_chip_has_no_640x480x256", {AdapterKind::everex, 0}, ChipVariant::everexOwnChip, nullptr, "everex",
+     false, false},
     // D7: a PVGA1A whose BIOS left the read-protect bit set reads FFh at GR09 and is skipped
     // by the Paradise probe; its lock register GR0F then keeps the Ahead probe's 20h, so it is
     // taken for Ahead A, whose mode 61h it does not have. Named, the routine unlocks it.
@@ -194,6 +198,23 @@ TEST(BankedPictureMemory, D8bAti28800With512kReportsLessThan512k) {
   SvgaMachine machine({AdapterKind::ativga, 512});
   Detectsvga();
   EXPECT_FALSE(has512k);
+}
+
+// D4c: the everex routine sets Miscellaneous Output bit 5 when bank bit 1 is 0, while the
+// chip takes bit 5 as bank bit 1 itself: banks 0-3 land in 2, 3, 0, 1, and bank 4 in 2.
+TEST(BankedPictureMemory, D4cEverexRoutineSwapsBankBit1OnEverexsChip) {
+  pc::ScopedChipVariant variant(AdapterKind::everex, ChipVariant::everexOwnChip);
+  SvgaMachine machine({AdapterKind::everex, 512});
+  EXPECT_EQ(Detectsvga(), 1);
+  EXPECT_EQ(Routinename(bankRoutine), "everex");
+  Setbiosmode(0x13);
+  const int landsIn[] = {2, 3, 0, 1, 2};
+  for (int16_t bank = 0; bank < 5; ++bank) {
+    Setbank(bank);
+    pc::Pokeb(0xA000, 0x0100, static_cast<uint8_t>(0x40 + bank));
+    EXPECT_EQ(machine.Machine().Video().LinearByte(static_cast<uint32_t>(landsIn[bank]) * 65536 + 0x100), 0x40 + bank)
+        << "bank " << bank;
+  }
 }
 
 TEST(BankedPictureMemory, D8aPlainVgaWith31InItsRomPassesTheAtiMemoryTest) {

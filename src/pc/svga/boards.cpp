@@ -42,12 +42,14 @@ ChipVariant VariantFor(AdapterKind kind) {
 }
 
 // Model numbers as the Everex BIOS reports them in DX (model in bits 4-15, revision 0-3).
-constexpr uint16_t viewpoint678 = 0x6782, viewpoint673 = 0x6731, viewpoint629 = 0x6291;
+// The own-chip board stands for any model but the Trident-based 236h and 678h.
+constexpr uint16_t viewpoint678 = 0x6782, viewpoint673 = 0x6731, viewpoint629 = 0x6291, ownChipModel = 0x6001;
 
 std::unique_ptr<Chipset> MakeEverex(uint32_t memoryKB, ChipVariant variant) {
   switch (variant) {
     case ChipVariant::everexViewpoint673: return svga::MakeEverexTrident(memoryKB, viewpoint673);
     case ChipVariant::everexViewpoint629: return svga::MakeEverexEt4000(memoryKB, viewpoint629);
+    case ChipVariant::everexOwnChip: return svga::MakeEverexChip(memoryKB, ownChipModel);
     default: return svga::MakeEverexTrident(memoryKB, viewpoint678);
   }
 }

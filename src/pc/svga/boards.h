@@ -40,6 +40,7 @@ enum class ChipVariant {
   trident8900cl,        // trident: identification 33h, GR0F a plain register
   everexViewpoint673,   // everex: Trident inside, model 673h, no 640 x 480 x 256 mode
   everexViewpoint629,   // everex: ET4000 inside, model 629h
+  everexOwnChip,        // everex: Everex's own chip, two bank bits
   paradiseReadProtected,  // paradise: PR5 read-protect bit left set by the BIOS
   ati28800,             // ativga: memory size in B0h instead of BBh
   ati28800PagedReads,   // ativga: mode 62h leaves read/write paging on

@@ -50,6 +50,9 @@ std::unique_ptr<Chipset> MakeEverexEt4000(uint32_t defaultMemoryKB, uint16_t boa
 enum class Video7Variant { ht216, pinHigh, noBios };
 std::unique_ptr<Chipset> MakeVideo7(uint32_t defaultMemoryKB, Video7Variant variant);
 
+// A board on Everex's own chip, answering Everex's BIOS functions.
+std::unique_ptr<Chipset> MakeEverexChip(uint32_t defaultMemoryKB, uint16_t boardModel);
+
 // A plain VGA whose BIOS ROM happens to hold the text "31" at offset 40h, as ATI's does.
 std::unique_ptr<Chipset> MakeRomText31(uint32_t defaultMemoryKB);
 
