@@ -23,42 +23,99 @@ constexpr uint16_t discardSize = 4096;
 // Pixels beyond the image's last row land here and are dropped.
 uint8_t discardRow[discardSize];
 
-void Discardrows() {
-  lzwDecoder.writePosition = discardRow;
-  lzwDecoder.pixelsLeft = discardSize;
+// The operations below work on a decoder state passed in: the global one for the
+// single-step interface, a local copy while a sub-block is decoded. The copy stays in
+// registers; the global would have to be reloaded after every byte written to the row,
+// since a byte store may alias anything.
+#define DECODER_STEP [[gnu::always_inline]] inline
+
+DECODER_STEP void Discardrows(LzwDecoder& decoder) {
+  decoder.writePosition = discardRow;
+  decoder.pixelsLeft = discardSize;
 }
 
-void Startrow() {
-  lzwDecoder.currentColumn = gifImage.imageLeft;
-  lzwDecoder.writePosition = rowBuffer;
-  lzwDecoder.pixelsLeft = gifImage.imageWidth;
+DECODER_STEP void Startrow(LzwDecoder& decoder) {
+  decoder.currentColumn = gifImage.imageLeft;
+  decoder.writePosition = rowBuffer;
+  decoder.pixelsLeft = gifImage.imageWidth;
 }
 
-void Putbyte(uint8_t value) {
-  LzwDecoder& decoder = lzwDecoder;
+DECODER_STEP void Finishrow(LzwDecoder& decoder) {
+  const GifImage& image = gifImage;
+  if (decoder.rowsLeft == 0) {
+    Discardrows(decoder);
+    return;
+  }
+  const auto offset = static_cast<uint16_t>(decoder.currentRow - image.imageTop);
+  const uint16_t pictureRow =
+      image.interlaced ? static_cast<uint16_t>(image.imageTop + interleaveTable[offset]) : decoder.currentRow;
+  rowHandler(rowBuffer, image.imageLeft, pictureRow, image.imageWidth);
+  ++decoder.currentRow;
+  if (--decoder.rowsLeft == 0) {
+    Discardrows(decoder);
+  } else {
+    Startrow(decoder);
+  }
+}
+
+DECODER_STEP void Putbyte(LzwDecoder& decoder, uint8_t value) {
   *decoder.writePosition++ = value;
   ++decoder.currentColumn;
-  if (--decoder.pixelsLeft == 0) Finishrow();
+  if (--decoder.pixelsLeft == 0) Finishrow(decoder);
 }
 
-void Addentry(uint16_t prefix, uint8_t lastByte) {
-  LzwDecoder& decoder = lzwDecoder;
+DECODER_STEP void Advance(LzwDecoder& decoder, int count) {
+  decoder.writePosition += count;
+  decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + count);
+  decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - count);
+  if (decoder.pixelsLeft == 0) Finishrow(decoder);
+}
+
+// Writes the string of entry backwards, its last byte just before end: each entry gives
+// its own byte and leads to its prefix, so no stack of entries is needed.
+DECODER_STEP void Spellstring(const CodeEntry* table, const CodeEntry* entry, uint8_t* end) {
+  for (int n = entry->length; n > 1; --n) {
+    *--end = entry->lastByte;
+    entry = &table[entry->link];
+  }
+  *--end = entry->lastByte;
+}
+
+DECODER_STEP void Emitstring(LzwDecoder& decoder, const CodeEntry* table, const CodeEntry* entry) {
+  const uint16_t length = entry->length;
+  if (length <= decoder.pixelsLeft) {
+    Spellstring(table, entry, decoder.writePosition + length);
+    Advance(decoder, length);
+    return;
+  }
+  // The string runs over the end of the row: the rest of it starts the next row.
+  Spellstring(table, entry, outputStack + length);
+  const uint8_t* from = outputStack;
+  for (int remaining = length; remaining > 0;) {
+    const int piece = std::min<int>(remaining, decoder.pixelsLeft);
+    std::memcpy(decoder.writePosition, from, static_cast<size_t>(piece));
+    from += piece;
+    remaining -= piece;
+    Advance(decoder, piece);
+  }
+}
+
+DECODER_STEP void Addentry(LzwDecoder& decoder, CodeEntry* table, uint16_t prefix, uint8_t lastByte) {
   // A full table takes no more entries; the stream goes on with 12-bit codes.
   if (decoder.nextCode >= codeTableSize) return;
-  CodeEntry& entry = codeTable[decoder.nextCode];
+  CodeEntry& entry = table[decoder.nextCode];
   ++decoder.nextCode;
   entry.link = prefix;
-  entry.firstByte = codeTable[prefix].firstByte;
+  entry.firstByte = table[prefix].firstByte;
   entry.lastByte = lastByte;
-  entry.length = static_cast<uint16_t>(codeTable[prefix].length + 1);
+  entry.length = static_cast<uint16_t>(table[prefix].length + 1);
   if ((decoder.nextCode & decoder.codeMask) == 0 && decoder.nextCode < codeTableSize) {
     ++decoder.codeWidth;
     decoder.codeMask = static_cast<int16_t>(decoder.codeMask + decoder.nextCode);
   }
 }
 
-void Resetcodes() {
-  LzwDecoder& decoder = lzwDecoder;
+DECODER_STEP void Resetcodes(LzwDecoder& decoder) {
   decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
   decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
   decoder.nextCode = static_cast<int16_t>(decoder.clearCode + 2);
@@ -70,39 +127,50 @@ void Freecodetable() {
   codeTable = nullptr;
 }
 
-// Writes the string of entry backwards, its last byte just before end: each entry gives
-// its own byte and leads to its prefix, so no stack is needed.
-void Spellstring(const CodeEntry* entry, uint8_t* end) {
-  const CodeEntry* const table = codeTable;
-  for (int n = entry->length; n > 1; --n) {
-    *--end = entry->lastByte;
-    entry = &table[entry->link];
+DECODER_STEP void Decodecode(LzwDecoder& decoder, CodeEntry* table, uint16_t code) {
+  const auto clearCode = static_cast<uint16_t>(decoder.clearCode);
+  const auto nextCode = static_cast<uint16_t>(decoder.nextCode);
+  const bool hasPrevious = decoder.previousCode != -1;
+  const auto previousCode = static_cast<uint16_t>(decoder.previousCode);
+  if (code < clearCode) {
+    Putbyte(decoder, static_cast<uint8_t>(code));
+    if (hasPrevious) Addentry(decoder, table, previousCode, table[code].firstByte);
+  } else if (code == clearCode) {
+    Resetcodes(decoder);
+    return;
+  } else if (code < nextCode) {
+    Emitstring(decoder, table, &table[code]);
+    if (hasPrevious) Addentry(decoder, table, previousCode, table[code].firstByte);
+  } else if (code == nextCode && hasPrevious) {
+    Addentry(decoder, table, previousCode, table[previousCode].firstByte);
+    Emitstring(decoder, table, &table[code]);
+  } else {
+    Freecodetable();
+    Fatalerror("illegal code in GIF raster data");
   }
-  *--end = entry->lastByte;
+  decoder.previousCode = static_cast<int16_t>(code);
 }
 
 // Decodes the bytes of one sub-block; false once the end code has been met.
 bool Decodebytes(const uint8_t* bytes, uint32_t count) {
-  LzwDecoder& decoder = lzwDecoder;
-  uint32_t accumulator = decoder.bitAccumulator;
-  int bitCount = decoder.bitCount;
+  LzwDecoder decoder = lzwDecoder;
+  CodeEntry* const table = codeTable;
   bool going = true;
   for (uint32_t i = 0; i < count && going; ++i) {
-    accumulator += static_cast<uint32_t>(bytes[i]) << bitCount;
-    bitCount += 8;
-    while (bitCount >= decoder.codeWidth) {
-      const auto code = static_cast<uint16_t>(accumulator & static_cast<uint32_t>(decoder.codeMask));
-      accumulator >>= decoder.codeWidth;
-      bitCount -= decoder.codeWidth;
+    decoder.bitAccumulator += static_cast<uint32_t>(bytes[i]) << decoder.bitCount;
+    decoder.bitCount = static_cast<int16_t>(decoder.bitCount + 8);
+    while (decoder.bitCount >= decoder.codeWidth) {
+      const auto code = static_cast<uint16_t>(decoder.bitAccumulator & static_cast<uint32_t>(decoder.codeMask));
+      decoder.bitAccumulator >>= decoder.codeWidth;
+      decoder.bitCount = static_cast<int16_t>(decoder.bitCount - decoder.codeWidth);
       if (code == decoder.endCode) {
         going = false;
         break;
       }
-      Decodecode(code);
+      Decodecode(decoder, table, code);
     }
   }
-  decoder.bitAccumulator = accumulator;
-  decoder.bitCount = static_cast<int16_t>(bitCount);
+  lzwDecoder = decoder;
   return going;
 }
 
@@ -119,76 +187,11 @@ void Buildinterleavetable(uint16_t* table, uint16_t height) {
   }
 }
 
-void Finishrow() {
-  LzwDecoder& decoder = lzwDecoder;
-  const GifImage& image = gifImage;
-  if (decoder.rowsLeft == 0) {
-    Discardrows();
-    return;
-  }
-  const auto offset = static_cast<uint16_t>(decoder.currentRow - image.imageTop);
-  const uint16_t pictureRow =
-      image.interlaced ? static_cast<uint16_t>(image.imageTop + interleaveTable[offset]) : decoder.currentRow;
-  rowHandler(rowBuffer, image.imageLeft, pictureRow, image.imageWidth);
-  ++decoder.currentRow;
-  if (--decoder.rowsLeft == 0) {
-    Discardrows();
-  } else {
-    Startrow();
-  }
-}
+void Finishrow() { Finishrow(lzwDecoder); }
 
-void Emitstring(const CodeEntry* entry) {
-  LzwDecoder& decoder = lzwDecoder;
-  const uint16_t length = entry->length;
-  if (length <= decoder.pixelsLeft) {
-    Spellstring(entry, decoder.writePosition + length);
-    decoder.writePosition += length;
-    decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + length);
-    decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - length);
-    if (decoder.pixelsLeft == 0) Finishrow();
-    return;
-  }
-  // The string runs over the end of the row: the rest of it starts the next row.
-  Spellstring(entry, outputStack + length);
-  const uint8_t* from = outputStack;
-  int remaining = length;
-  while (remaining > 0) {
-    const int piece = std::min<int>(remaining, decoder.pixelsLeft);
-    std::memcpy(decoder.writePosition, from, static_cast<size_t>(piece));
-    from += piece;
-    remaining -= piece;
-    decoder.writePosition += piece;
-    decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + piece);
-    decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - piece);
-    if (decoder.pixelsLeft == 0) Finishrow();
-  }
-}
+void Emitstring(const CodeEntry* entry) { Emitstring(lzwDecoder, codeTable, entry); }
 
-void Decodecode(uint16_t code) {
-  LzwDecoder& decoder = lzwDecoder;
-  const auto clearCode = static_cast<uint16_t>(decoder.clearCode);
-  const auto nextCode = static_cast<uint16_t>(decoder.nextCode);
-  const bool hasPrevious = decoder.previousCode != -1;
-  const auto previousCode = static_cast<uint16_t>(decoder.previousCode);
-  if (code < clearCode) {
-    Putbyte(static_cast<uint8_t>(code));
-    if (hasPrevious) Addentry(previousCode, codeTable[code].firstByte);
-  } else if (code == clearCode) {
-    Resetcodes();
-    return;
-  } else if (code < nextCode) {
-    Emitstring(&codeTable[code]);
-    if (hasPrevious) Addentry(previousCode, codeTable[code].firstByte);
-  } else if (code == nextCode && hasPrevious) {
-    Addentry(previousCode, codeTable[previousCode].firstByte);
-    Emitstring(&codeTable[code]);
-  } else {
-    Freecodetable();
-    Fatalerror("illegal code in GIF raster data");
-  }
-  decoder.previousCode = static_cast<int16_t>(code);
-}
+void Decodecode(uint16_t code) { Decodecode(lzwDecoder, codeTable, code); }
 
 void Decoderaster() {
   LzwDecoder& decoder = lzwDecoder;
@@ -196,9 +199,9 @@ void Decoderaster() {
   decoder.currentRow = image.imageTop;
   decoder.rowsLeft = image.imageWidth == 0 ? 0 : image.imageHeight;
   if (decoder.rowsLeft == 0) {
-    Discardrows();
+    Discardrows(decoder);
   } else {
-    Startrow();
+    Startrow(decoder);
   }
   lastRenderedRow = 10000;
   lastRenderedScreenRow = 10000;
@@ -211,7 +214,7 @@ void Decoderaster() {
   decoder.codeSize = static_cast<int16_t>(sizeByte);
   decoder.clearCode = static_cast<int16_t>(1 << decoder.codeSize);
   decoder.endCode = static_cast<int16_t>(decoder.clearCode + 1);
-  Resetcodes();
+  Resetcodes(decoder);
 
   codeTable = static_cast<CodeEntry*>(pc::Farmalloc(codeTableSize * sizeof(CodeEntry)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
