@@ -9,10 +9,10 @@ int16_t currentBank = 0;
 namespace {
 
 constexpr uint16_t miscWrite = 0x3C2, miscRead = 0x3CC;
-constexpr uint16_t sequencerIndex = 0x3C4, sequencerData = 0x3C5;
+constexpr uint16_t sequencerIndex = 0x3C4;
 constexpr uint16_t graphicsIndex = 0x3CE, graphicsData = 0x3CF;
 constexpr uint16_t aheadExtension = 0x3D0;
-constexpr uint16_t atiIndex = 0x1CE, atiData = 0x1CF;
+constexpr uint16_t atiIndex = 0x1CE;
 constexpr uint16_t chipsSetup = 0x46E8, chipsEnable = 0x0103, chipsIndex = 0x3D6;
 constexpr uint16_t oakData = 0x3DF;
 constexpr uint16_t tsengSegmentSelect = 0x3CD;

@@ -11,13 +11,13 @@ bool has512k = false;
 namespace {
 
 // The chipset's ports and BIOS calls, in the driver's own names.
-constexpr uint16_t atiIndex = 0x1CE, atiData = 0x1CF;
+constexpr uint16_t atiIndex = 0x1CE;
 constexpr uint16_t sequencerIndex = 0x3C4, sequencerData = 0x3C5;
 constexpr uint16_t graphicsIndex = 0x3CE, graphicsData = 0x3CF;
 constexpr uint16_t crtcIndex = 0x3D4, crtcData = 0x3D5;
 constexpr uint16_t tsengSegmentSelect = 0x3CD;
 constexpr uint16_t tsengHercules = 0x3BF, tsengModeControl = 0x3D8;
-constexpr uint16_t oakIndex = 0x3DE, oakData = 0x3DF;
+constexpr uint16_t oakIndex = 0x3DE;
 constexpr uint16_t biosSegment = 0xC000, textSegment = 0xB800;
 
 uint16_t Indexed(uint8_t index, uint8_t value) {
@@ -169,7 +169,7 @@ bool Probetseng() {
 
 bool Probeahead() {
   pc::Outport(graphicsIndex, Indexed(0x0F, 0x20));
-  // The short I/O delay of the original is a jump; the emulated bus needs none.
+  // Real hardware wants a short I/O delay before the read; the emulated bus needs none.
   const uint8_t version = pc::Inportb(graphicsData);
   if (version == 0x21) {
     Found(&SvgaChipset::aheadb, Aheadbbank);
