@@ -2,6 +2,7 @@
 // sent by name, and the screen is read back cell by cell with its colours. The program is
 // this test executable itself, started again with a scenario to play.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "host/terminal/terminal_host.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "support/temporary_directory.h"
 #include "tmux_session.h"
 
 namespace {
@@ -70,6 +72,7 @@ void PictureScenario() {
 TEST(TerminalScenario, Run) {
   const char* scenario = std::getenv(scenarioVariable);
   if (scenario == nullptr) GTEST_SKIP() << "run inside a terminal by the tests below";
+  if (const char* pidFile = std::getenv("VELMO_TERMINAL_PID_FILE")) std::ofstream(pidFile) << getpid();
   std::unique_ptr<frontend::TerminalHost> host = frontend::TerminalHost::Open({frontend::Graphics::blocks, true});
   ASSERT_NE(host, nullptr);
   pc::Machine machine(pc::MachineConfig{});
@@ -95,8 +98,16 @@ class TerminalHostTest : public ::testing::Test {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     session_ = std::make_unique<TmuxSession>(
         SelfPath() + " --gtest_filter=TerminalScenario.Run", columns, rows,
-        std::string("TERM=tmux-256color COLORTERM=truecolor ") + scenarioVariable + "=" + scenario);
+        std::string("TERM=tmux-256color COLORTERM=truecolor VELMO_TERMINAL_PID_FILE=") + files_.Path() +
+            "/pid " + scenarioVariable + "=" + scenario);
   }
+  // The scenario's process id, which it writes when it starts.
+  pid_t ScenarioPid() {
+    pid_t pid = 0;
+    std::ifstream(files_.Path() + "/pid") >> pid;
+    return pid;
+  }
+  testing_support::TemporaryDirectory files_;
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -165,6 +176,20 @@ TEST_F(TerminalHostTest, CtrlCIsCtrlBreakAndRestoresTheTerminal) {
   session_->Keys("C-c");
   ASSERT_TRUE(session_->WaitForText("EXIT=130")) << session_->Text();
   EXPECT_FALSE(session_->AlternateScreen());
+}
+
+TEST_F(TerminalHostTest, ASignalRestoresTheTerminal) {
+  Start("text");
+  ASSERT_TRUE(session_->WaitForText("keys:"));
+  const pid_t pid = ScenarioPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(session_->WaitForText("EXIT=143")) << session_->Text();  // 128 + SIGTERM
+  EXPECT_FALSE(session_->AlternateScreen());
+  EXPECT_EQ(session_->Text().find("keys:"), std::string::npos);
+  // The terminal's modes are back: what is typed now is echoed again.
+  session_->Type("typed after");
+  EXPECT_TRUE(session_->WaitForText("typed after")) << session_->Text();
 }
 
 TEST_F(TerminalHostTest, ResizeRedrawsOrShowsANotice) {

@@ -124,3 +124,19 @@ TEST_F(TerminalProgramTest, EscRestoresTheTerminalAndPrintsTheBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalProgramFatalTest, AFatalErrorRestoresTheTerminalAndShowsItsLine) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(VelmoPath())) GTEST_SKIP() << "velmo is not built";
+  testing_support::TemporaryDirectory files;
+  TmuxSession session("cd " + files.Path() + " && " + VelmoPath() + " --mute", 80, 25,
+                      "TERM=tmux-256color COLORTERM=truecolor VELMO=cga");
+  ASSERT_TRUE(session.WaitForText("EXIT=255")) << session.Text();
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_NE(session.Text().find("velmo: Unrecognized video mode in SET VELMO=mode"), std::string::npos)
+      << session.Text();
+}
+
+}  // namespace
