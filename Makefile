@@ -11,15 +11,17 @@ all: velmo
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON
 
+# The program alone (sanitizers on).
 velmo: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target velmo
 
-# Show a bundled sample picture.
+# Show a picture: its directory is drive C:, the display is the best one available.
 run: velmo
-	$(BUILD)/velmo --mount=C:$(CURDIR)/samples $(notdir $(SAMPLE))
+	$(BUILD)/velmo --mount=C:$(abspath $(dir $(SAMPLE))) $(notdir $(SAMPLE))
 
-# Build and run every test (sanitizers on).
-test: velmo
+# Build everything and run every test (sanitizers on), in random order.
+test: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
 
 bench:
