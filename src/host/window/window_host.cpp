@@ -87,6 +87,10 @@ void WindowHost::Present(pc::Machine& machine) {
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const bool same = !redraw_ && width == shownWidth_ && height == shownHeight_ && picture.width == shown_.width &&
+                    picture.height == shown_.height && picture.rgb == shown_.rgb;
+  lastPresentMs_ = now;
+  if (same) return;
   const bool text = screen.text;
   const ViewRect area = ViewArea(width, height, text ? textBaseWidth : pictureBaseWidth,
                                  text ? textBaseHeight : pictureBaseHeight, !options_.smooth);
@@ -110,7 +114,10 @@ void WindowHost::Present(pc::Machine& machine) {
   area_ = area;
   Draw();
   SDL_RenderPresent(renderer_);
-  lastPresentMs_ = now;
+  shown_ = std::move(picture);
+  shownWidth_ = width;
+  shownHeight_ = height;
+  redraw_ = false;
 }
 
 void WindowHost::Draw() const {
@@ -147,6 +154,9 @@ bool WindowHost::HandleEvents(pc::Machine& machine, int timeoutMs) {
         }
         break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          redraw_ = true;
+        }
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           Deliver(machine, KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
           delivered = true;

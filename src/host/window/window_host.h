@@ -57,6 +57,10 @@ class WindowHost : public pc::Host {
   std::unique_ptr<SpeakerAudio> audio_;
   std::vector<uint32_t> canvas_;
   ViewRect area_;
+  // What the window shows, so that an unchanged screen is not drawn again.
+  Picture shown_;
+  int shownWidth_ = 0, shownHeight_ = 0;
+  bool redraw_ = true;  // the window lost its contents or changed its size
   uint64_t lastPresentMs_ = 0;
 };
 
