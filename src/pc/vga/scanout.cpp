@@ -49,18 +49,17 @@ Frame DecodeFrame(const VideoAdapter& video) {
   return f;
 }
 
-// Plane offset of a counter value on a given scan line of its row.
-uint32_t PlaneOffset(const Frame& f, uint32_t counter, int rowScan) {
-  uint32_t address;
-  if (f.doubleword) {
-    address = counter << 2;
-  } else if (f.byteMode) {
-    address = counter;
-  } else {
-    const uint32_t rotated = f.wrapAtBit15 ? (counter >> 15) & 1u : (counter >> 13) & 1u;
-    address = ((counter << 1) | rotated) & 0xFFFFu;
-  }
-  // CGA and Hercules compatibility: row scan bits replace address bits 13 and 14.
+// Plane offset of a counter value.
+uint32_t PlaneOffset(const Frame& f, uint32_t counter) {
+  if (f.doubleword) return counter << 2;
+  if (f.byteMode) return counter;
+  const uint32_t rotated = f.wrapAtBit15 ? (counter >> 15) & 1u : (counter >> 13) & 1u;
+  return ((counter << 1) | rotated) & 0xFFFFu;
+}
+
+// CGA and Hercules compatible graphics: row scan bits replace address bits 13 and 14
+// unless CR17 bits 0 and 1 are set.
+uint32_t InterleavedOffset(const Frame& f, uint32_t address, int rowScan) {
   if ((f.modeControl17 & 0x01) == 0) address = (address & ~(1u << 13)) | (static_cast<uint32_t>(rowScan & 1) << 13);
   if ((f.modeControl17 & 0x02) == 0) address = (address & ~(1u << 14)) | (static_cast<uint32_t>((rowScan >> 1) & 1) << 14);
   return address;
@@ -151,7 +150,7 @@ void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& col
     const int y = line / f.linesPerRow;
     for (int clock = 0; clock < f.characterClocks; ++clock) {
       const uint32_t counter = walker.rowStart + static_cast<uint32_t>(clock / f.counterDivisor);
-      const uint32_t offset = PlaneOffset(f, counter, walker.rowScan);
+      const uint32_t offset = InterleavedOffset(f, PlaneOffset(f, counter), walker.rowScan);
       const std::array<uint8_t, 4> planes{video.PlaneByte(0, offset), video.PlaneByte(1, offset),
                                           video.PlaneByte(2, offset), video.PlaneByte(3, offset)};
       if (eightBit) {
@@ -202,7 +201,7 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
     const uint32_t rowStart = f.startAddress + static_cast<uint32_t>(row) * f.rowPitch;
     for (int column = 0; column < out.columns; ++column) {
       const uint32_t counter = rowStart + static_cast<uint32_t>(column / f.counterDivisor);
-      const uint32_t offset = PlaneOffset(f, counter, 1 | 2);
+      const uint32_t offset = PlaneOffset(f, counter);
       const uint8_t character = video.PlaneByte(0, offset), attribute = video.PlaneByte(1, offset);
       const std::size_t cell = static_cast<std::size_t>(row) * out.columns + column;
       out.characters[cell] = character;
