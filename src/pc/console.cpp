@@ -10,9 +10,11 @@ namespace {
 constexpr uint16_t textSegment = 0xB800;
 constexpr uint16_t crtcIndexPort = 0x3D4, crtcDataPort = 0x3D5;
 // CRT controller registers.
-constexpr uint8_t cursorStart = 0x0A, cursorEnd = 0x0B, maximumScanLine = 0x09;
+constexpr uint8_t cursorStart = 0x0A, cursorEnd = 0x0B;
 constexpr uint8_t cursorLocationHigh = 0x0E, cursorLocationLow = 0x0F;
 constexpr uint8_t cursorDisable = 0x20;  // cursor start register, bit 5
+// The BIOS data area's character height (the EGA's CRT controller cannot be read back).
+constexpr uint16_t biosDataSegment = 0x0040, biosCharacterHeight = 0x0085;
 
 uint16_t CellOffset(int column, int row) {
   return static_cast<uint16_t>((row * Console::columns + column) * 2);
@@ -69,7 +71,7 @@ void Console::SetCursorVisible(bool visible) {
   }
   // The underline sits on the two scan lines above the cell's last one, whatever the
   // character height of the mode (14 on an EGA, 16 on a VGA).
-  int height = (ReadCrtc(maximumScanLine) & 0x1F) + 1;
+  int height = Peekb(biosDataSegment, biosCharacterHeight);
   int start = height > 2 ? height - 3 : 0;
   WriteCrtc(cursorStart, static_cast<uint8_t>(start));
   WriteCrtc(cursorEnd, static_cast<uint8_t>(start + 1));
@@ -132,11 +134,6 @@ void Console::PlaceHardwareCursor() {
 void Console::WriteCrtc(uint8_t index, uint8_t value) {
   machine_.Bus().Write8(crtcIndexPort, index);
   machine_.Bus().Write8(crtcDataPort, value);
-}
-
-uint8_t Console::ReadCrtc(uint8_t index) {
-  machine_.Bus().Write8(crtcIndexPort, index);
-  return machine_.Bus().Read8(crtcDataPort);
 }
 
 }  // namespace pc

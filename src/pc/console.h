@@ -40,7 +40,6 @@ class Console {
   void ScrollWindow();
   void PlaceHardwareCursor();
   void WriteCrtc(uint8_t index, uint8_t value);
-  uint8_t ReadCrtc(uint8_t index);
 
   Machine& machine_;
   // The window, 0-based screen cells, both ends included.

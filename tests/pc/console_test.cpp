@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/pc.h"
+#include "pc/vga/video_adapter.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -156,5 +157,40 @@ TEST_F(ConsoleTest, TextModeResetsWindowColoursAndCursor) {
   EXPECT_EQ(Screen().Attribute(80, 24), 0x07);  // scrolled up from row 25
   EXPECT_EQ(Screen().Text(80, 24, 1), "z");
 }
+
+}  // namespace
+
+namespace {
+
+// The console on every kind of adapter: the same cells, the cursor shape fitted to the
+// character height of the adapter's text mode.
+class ConsoleAdapterTest : public ::testing::TestWithParam<std::pair<pc::AdapterKind, int>> {};
+
+// The CRT controller as the adapter holds it (the EGA's cannot be read through the ports).
+uint8_t Crtc(pc::Machine& machine, uint8_t index) { return machine.Video().Crtc()[index]; }
+
+TEST_P(ConsoleAdapterTest, TextAndCursorShowOnTheAdapter) {
+  testing_support::TestMachineOptions options;
+  options.adapter = GetParam().first;
+  testing_support::TestMachine machine(options);
+  pc::Textmode(3);
+  pc::Gotoxy(40, 12);
+  pc::Textcolor(10);
+  pc::Cprintf("ok");
+  pc::Setcursortype(pc::normalCursor);
+  const auto screen = machine.Screen();
+  EXPECT_EQ(screen.Text(40, 12, 2), "ok");
+  EXPECT_EQ(screen.Attribute(41, 12), 0x0A);
+  EXPECT_EQ(screen.CursorColumn(), 42);
+  EXPECT_EQ(screen.CursorRow(), 12);
+  EXPECT_TRUE(screen.CursorVisible());
+  const int characterHeight = GetParam().second;
+  EXPECT_EQ(Crtc(machine.Machine(), 0x0A), characterHeight - 3);
+  EXPECT_EQ(Crtc(machine.Machine(), 0x0B), characterHeight - 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, ConsoleAdapterTest,
+                         ::testing::Values(std::pair{pc::AdapterKind::ega, 14}, std::pair{pc::AdapterKind::vga, 16},
+                                           std::pair{pc::AdapterKind::paradise, 16}));
 
 }  // namespace
