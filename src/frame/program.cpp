@@ -28,7 +28,7 @@ constexpr const char* unknownModeMessage =
 
 constexpr const char* exitBanner =
     "\n"
-    "Velmo V2.1  -  GIF picture viewer for EGA, VGA and super-VGA displays\n"
+    "Velmo V2.1  -  GIF picture viewer for PC colour displays\n"
     "Written by the Velmo developers; free to copy and share unchanged.\n"
     "\n"
     "Names of display adapters and chipsets appear in this program only to\n"

@@ -24,10 +24,7 @@ constexpr int nameLength = 12;
 int16_t Pageof(int16_t index) { return static_cast<int16_t>(index / filesPerPage); }
 
 void Readdirectory() {
-  if (fileList == nullptr) {
-    fileList = static_cast<FileEntry*>(pc::Farmalloc(maxFiles * sizeof(FileEntry)));
-    if (fileList == nullptr) Fatalerror("insufficient memory for file list");
-  }
+  Allocatefilelist();
   fileCount = 0;
   pc::Ffblk block;
   // The search runs to its end, past the files that find no room, so that the
@@ -51,6 +48,12 @@ void Setselectedname(const char* name) {
 }
 
 }  // namespace
+
+void Allocatefilelist() {
+  if (fileList != nullptr) return;
+  fileList = static_cast<FileEntry*>(pc::Farmalloc(maxFiles * sizeof(FileEntry)));
+  if (fileList == nullptr) Fatalerror("insufficient memory for file list");
+}
 
 void Putselectedname() {
   Setcolors(selectColors);

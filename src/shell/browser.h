@@ -20,6 +20,8 @@ extern int16_t selectedIndex;
 extern char selectedName[13];  // 12 positions, blank-padded
 extern char listDirectory[directoryLength];
 
+// Takes fileList from the far heap, once; fatal when the heap cannot supply it.
+void Allocatefilelist();
 // Reads the directory again when it is not the one listed, then draws the list.
 void Scandirectory();
 // Draws the page that holds the selection, with its page markers.

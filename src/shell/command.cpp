@@ -252,6 +252,8 @@ void Processcommand() {
 }
 
 void Runshell() {
+  // Taken before the first command, so that every picture sees the same far heap.
+  Allocatefilelist();
   const int length = static_cast<int>(std::strlen(commandLine));
   savedPosition = static_cast<int16_t>(std::max(length - 1, 0));
   if (length != 0) Processcommand();

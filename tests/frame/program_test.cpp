@@ -180,6 +180,14 @@ TEST_F(ProgramStartTest, OverlongDirectoryIsShortenedAndTheWayBackKept) {
   EXPECT_EQ(machine_->Disk().CurrentDirectory(), full);
 }
 
+TEST_F(ProgramStartTest, FarHeapWithoutRoomForTheFileListIsFatal) {
+  config_.farHeapKB = 16;  // the list of 1008 entries takes 19.7 KB
+  Start();
+  EXPECT_EQ(Run({"-m", "A.GIF"}), 255);
+  EXPECT_EQ(output_, "velmo: insufficient memory for file list\n");
+  EXPECT_STREQ(pictureName, "");  // before the first command
+}
+
 class ResetsettingsTest : public shell_test::ProgramTest {};
 
 TEST_F(ResetsettingsTest, RestoresDefaultsAndAppliesVelmo) {
