@@ -1,6 +1,7 @@
 #include "colour/render.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "colour/adjust.h"
 #include "colour/palette.h"
@@ -105,35 +106,37 @@ uint8_t Fixedcolour(const RowEffects& effects, uint8_t pictureIndex, int x, int 
   return hardwareLuminance[a] > hardwareLuminance[b] ? a : b;
 }
 
-void Drawscreenrow(const uint8_t* decodedRow, int imageLeft, uint16_t pictureRow, int y, int left,
-                   int right) {
-  lastRenderedRow = pictureRow;
-  lastRenderedScreenRow = static_cast<int16_t>(y);
+// Picture colours do not depend on the position, so every screen row of one picture row
+// shows the same remapped line.
+// The line is made in a local buffer, which the compiler knows nothing else can reach, so
+// the loop need not reload between stores; this almost halves its time.
+void Remapline(const uint8_t* decodedRow, int imageLeft, int left, int right) {
   const uint16_t* columnMap = displayGeometry.columnMap;
-  const bool transparent = graphicControl.transparentFlag;
-  const uint8_t transparentIndex = graphicControl.transparentIndex;
+  uint8_t line[screenLineLength];
+  for (int x = left; x <= right; ++x) line[x] = colorRemap[decodedRow[columnMap[x] - imageLeft]];
+  std::memcpy(screenLine + left, line + left, static_cast<size_t>(right - left + 1));
+}
 
-  if (fixedPalette == 0) {
-    // Every pixel effect chooses the fixed palette, so here a pixel is just its remap.
-    for (int x = left; x <= right; ++x) {
-      screenLine[x] = colorRemap[decodedRow[columnMap[x] - imageLeft]];
-    }
-  } else {
-    const RowEffects effects = Roweffects(y);
-    int noisePosition = noiseTable[y & 255];
-    for (int x = left; x <= right; ++x) {
-      screenLine[x] = Fixedcolour(effects, decodedRow[columnMap[x] - imageLeft], x, y, noisePosition);
-    }
+void Fixedline(const uint8_t* decodedRow, int imageLeft, int y, int left, int right) {
+  const uint16_t* columnMap = displayGeometry.columnMap;
+  const RowEffects effects = Roweffects(y);
+  int noisePosition = noiseTable[y & 255];
+  for (int x = left; x <= right; ++x) {
+    screenLine[x] = Fixedcolour(effects, decodedRow[columnMap[x] - imageLeft], x, y, noisePosition);
   }
-  if (transparent) {
-    for (int x = left; x <= right; ++x) {
-      if (decodedRow[columnMap[x] - imageLeft] == transparentIndex) {
-        screenLine[x] = Readpixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
-      }
-    }
+}
+
+// The screen columns whose picture pixel is transparent, found once for all screen rows
+// of a picture row; returns their number.
+int Transparentcolumns(const uint8_t* decodedRow, int imageLeft, int left, int right, int* columns) {
+  const uint16_t* columnMap = displayGeometry.columnMap;
+  const uint8_t transparentIndex = graphicControl.transparentIndex;
+  int count = 0;
+  for (int x = left; x <= right; ++x) {
+    columns[count] = x;
+    count += decodedRow[columnMap[x] - imageLeft] == transparentIndex ? 1 : 0;
   }
-  Writescanline(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y),
-                screenLine);
+  return count;
 }
 
 }  // namespace
@@ -154,8 +157,31 @@ void Renderscanline(const uint8_t* decodedRow, uint16_t imageLeft, uint16_t pict
   int y = pictureRow > lastRenderedRow ? lastRenderedScreenRow : visibleTop;
   y = std::max(y, 0);
   while (y <= bottom && rowMap[y] < pictureRow) ++y;
+  const bool fixed = fixedPalette != 0;
+  bool remapped = false;
+  int transparentColumns[screenLineLength];  // int: a store cannot alias the 16-bit maps
+  int transparentCount = -1;  // not yet looked for
   while (y <= bottom && rowMap[y] == pictureRow) {
-    Drawscreenrow(decodedRow, imageLeft, pictureRow, y, left, right);
+    lastRenderedRow = pictureRow;
+    lastRenderedScreenRow = static_cast<int16_t>(y);
+    if (fixed) {
+      Fixedline(decodedRow, imageLeft, y, left, right);
+    } else if (!remapped) {
+      Remapline(decodedRow, imageLeft, left, right);
+      remapped = true;
+    }
+    // Transparent pixels keep what the screen shows there; on the picture-colour way
+    // only these places change from one screen row to the next.
+    if (graphicControl.transparentFlag) {
+      if (transparentCount < 0) {
+        transparentCount = Transparentcolumns(decodedRow, imageLeft, left, right, transparentColumns);
+      }
+      for (int k = 0; k < transparentCount; ++k) {
+        const auto x = static_cast<int16_t>(transparentColumns[k]);
+        screenLine[x] = Readpixel(x, static_cast<int16_t>(y));
+      }
+    }
+    Writescanline(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), screenLine);
     ++y;
   }
 }
