@@ -63,9 +63,15 @@ void TerminalScreen::PaintText(const pc::ScanOut& screen, TerminalSize size, std
 }
 
 void TerminalScreen::PaintPicture(const pc::ScanOut& screen, TerminalSize size, std::string& out) {
-  const bool pixelsKnown = capabilities_.cellWidthPx > 0 && capabilities_.cellHeightPx > 0;
-  const int cellWidth = pixelsKnown ? capabilities_.cellWidthPx : 1;
-  const int cellHeight = pixelsKnown ? capabilities_.cellHeightPx : 2;
+  // A cell's size in pixels: from the terminal's answer, else from the window size the
+  // terminal reports, else a usual font's.
+  int cellWidth = capabilities_.cellWidthPx, cellHeight = capabilities_.cellHeightPx;
+  if ((cellWidth <= 0 || cellHeight <= 0) && size.widthPx > 0 && size.heightPx > 0) {
+    cellWidth = size.widthPx / size.columns;
+    cellHeight = size.heightPx / size.rows;
+  }
+  const bool pixelsKnown = cellWidth > 0 && cellHeight > 0;
+  if (!pixelsKnown) cellWidth = 10, cellHeight = 20;
   CellGrid grid(size.columns, size.rows);
   if (capabilities_.graphics == Graphics::blocks) {
     DrawBlocks(screen, PictureArea(size.columns, size.rows, cellWidth, cellHeight), grid);
@@ -77,12 +83,9 @@ void TerminalScreen::PaintPicture(const pc::ScanOut& screen, TerminalSize size, 
   // Each image takes the place of the previous one at the same cells.
   painter_.Paint(grid, out);
   out += "\x1b[" + std::to_string(area.row + 1) + ';' + std::to_string(area.column + 1) + 'H';
-  std::string image;
-  if (capabilities_.graphics == Graphics::kitty) {
-    image = KittyImage(screen, area.columns, area.rows);
-  } else {
-    image = SixelImage(screen, area.columns * (pixelsKnown ? cellWidth : 10), area.rows * (pixelsKnown ? cellHeight : 20));
-  }
+  const std::string image = capabilities_.graphics == Graphics::kitty
+                                ? KittyImage(screen, area.columns, area.rows)
+                                : SixelImage(screen, area.columns * cellWidth, area.rows * cellHeight);
   out += capabilities_.passthrough ? TmuxPassthrough(image) : image;
   imageShown_ = true;
 }
