@@ -220,6 +220,32 @@ TEST_F(RenderTest, TransparentPixelsKeepTheScreen) {
   }
 }
 
+TEST_F(RenderTest, TransparentPixelsKeepEachScreenRowOfAScaledRow) {
+  for (int fixed = 0; fixed < 2; ++fixed) {
+    SCOPED_TRACE(fixed ? "fixed palette" : "picture colours");
+    ViewSettings settings;
+    settings.randomDither = static_cast<int16_t>(fixed);
+    Start({{0, 0, 0}, {255, 255, 255}, {255, 0, 0}}, settings);
+    for (int y = 0; y < rowMapSize; ++y) displayGeometry.rowMap[y] = static_cast<uint16_t>(y / 3);
+    // Three different backgrounds on the three screen rows of picture row 0.
+    const uint8_t backgrounds[3] = {9, 10, 12};
+    for (int16_t y = 0; y < 3; ++y) {
+      uint8_t fill[width];
+      std::fill(std::begin(fill), std::end(fill), backgrounds[y]);
+      Writescanline(0, width - 1, y, fill);
+    }
+    const pc::ScanOut before = Scanout();
+    graphicControl.transparentFlag = true;
+    graphicControl.transparentIndex = 1;
+    std::vector<uint8_t> pixels(width, 1);
+    for (int x = 0; x < width; x += 3) pixels[x] = 2;
+    Renderscanline(pixels.data(), 0, 0, width);
+    const Rgb red = fixed ? Fixed16(12) : Rgb{255, 0, 0};
+    Expect(0, 3, [&](int x, int y) { return x % 3 == 0 ? red : Pixel(before, x, y); }, "kept");
+    EXPECT_EQ(lastRenderedScreenRow, 2);
+  }
+}
+
 TEST_F(RenderTest, ScaledRowsFindTheirScreenRows) {
   Start({{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 255}});
   for (int y = 0; y < rowMapSize; ++y) displayGeometry.rowMap[y] = static_cast<uint16_t>(y / 2);
