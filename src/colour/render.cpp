@@ -107,9 +107,8 @@ uint8_t Fixedcolour(const RowEffects& effects, uint8_t pictureIndex, int x, int 
 }
 
 // Picture colours do not depend on the position, so every screen row of one picture row
-// shows the same remapped line.
-// The line is made in a local buffer, which the compiler knows nothing else can reach, so
-// the loop need not reload between stores; this almost halves its time.
+// shows the same remapped line. It is made in a local buffer, which nothing else can
+// reach, so the loop need not reload between stores: this almost halves its time.
 void Remapline(const uint8_t* decodedRow, int imageLeft, int left, int right) {
   const uint16_t* columnMap = displayGeometry.columnMap;
   uint8_t line[screenLineLength];
