@@ -46,13 +46,16 @@ struct Input {
   const char* name;
   std::vector<uint8_t> bytes;
   uint16_t width, height;
+  int16_t screenWidth, screenHeight;  // the mode that shows it without scaling up
 };
 
 const std::vector<Input>& Inputs() {
   static const std::vector<Input> inputs = [] {
     std::vector<Input> all;
     const auto add = [&](const char* name, const giftest::Picture& picture) {
-      all.push_back({name, giftest::EncodeGif(picture), picture.width, picture.height});
+      const bool small = picture.width <= 320 && picture.height <= 200;
+      all.push_back({name, giftest::EncodeGif(picture), picture.width, picture.height,
+                     static_cast<int16_t>(small ? 320 : 640), static_cast<int16_t>(small ? 200 : 480)});
     };
     add("photo640x480x256", giftest::Photopicture(640, 480, 8));
     add("photo640x480x16", giftest::Photopicture(640, 480, 4));
@@ -190,8 +193,8 @@ void Decode(benchmark::State& state, size_t input) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(canvas.size()));
 }
 
-// Rendering on the picture-colour way of a 640 x 480 mode, without the screen: after the
-// geometry is set up, a screen height of 0 makes every row write return at once.
+// Rendering on the picture-colour way, without the screen: after the geometry is set up,
+// a screen height of 0 makes every row write return at once.
 void Render(benchmark::State& state, size_t input) {
   Bench bench(pc::AdapterKind::vga);
   rowHandler = Renderscanline;
@@ -202,8 +205,8 @@ void Render(benchmark::State& state, size_t input) {
     bench.Open(input);
     Readgifheader();
     Readscreendescriptor();
-    screenWidth = 640;
-    screenHeight = 480;
+    screenWidth = Inputs()[input].screenWidth;
+    screenHeight = Inputs()[input].screenHeight;
     Setupgeometry();
     screenHeight = 0;
     Decodefile(true);
