@@ -182,3 +182,28 @@ TEST_F(MachineTest, OddEvenTextAddressingSplitsCharactersAndAttributes) {
 
 }  // namespace
 }  // namespace pc::test
+
+namespace pc::test {
+namespace {
+
+TEST_F(EgaMachineTest, PlanarPixelSequenceWorksInMode10) {
+  SetMode(0x10);
+  // Pixel (3, 349) colour 9: offset 349 * 80, bit 4.
+  const auto offset = static_cast<uint16_t>(349 * 80);
+  Outport(0x3CE, 0x0205);
+  Outport(0x3CE, 0x1008);
+  Peekb(0xA000, offset);
+  Pokeb(0xA000, offset, 0x09);
+  Outport(0x3CE, 0x0005);
+  Outport(0x3CE, 0xFF08);
+  const VideoAdapter& video = machine_.Video();
+  EXPECT_EQ(video.PlaneByte(0, offset), 0x10);
+  EXPECT_EQ(video.PlaneByte(1, offset), 0x00);
+  EXPECT_EQ(video.PlaneByte(2, offset), 0x00);
+  EXPECT_EQ(video.PlaneByte(3, offset), 0x10);
+  Outport(0x3CE, 0x0304);
+  EXPECT_EQ(Peekb(0xA000, offset), 0x10);
+}
+
+}  // namespace
+}  // namespace pc::test
