@@ -142,7 +142,7 @@ TEST_F(BrowserTest, ListHoldsTheFirst1008FilesFound) {
 TEST_F(BrowserTest, WideSizeIsCutAtTheScreenEdge) {
   Numberedfiles(54);
   File("ZZ.GIF");
-  std::filesystem::resize_file(drive_.Path() / "ZZ.GIF", 123456789);
+  std::filesystem::resize_file(Hostpath("ZZ.GIF"), 123456789);
   Show();
   ASSERT_EQ(fileCount, 55);
   EXPECT_EQ(Text(4, 61, 80), " ZZ.GIF      1234567");

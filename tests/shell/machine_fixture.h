@@ -1,33 +1,28 @@
-// A machine for driving the program in-process: a scratch C: drive, a key script that
-// fails loudly when it runs out, captured standard output, the exit trap, and access to
-// the text screen cell by cell.
+// A machine for driving the program in-process step by step: a scratch C: drive, a key
+// script of steps that look at the screen and fails loudly when it runs out, captured
+// standard output, the exit trap, and the text screen cell by cell.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <deque>
-#include <memory>
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "colour/state.h"
 #include "frame/program.h"
-#include "frame/state.h"
-#include "gif/state.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/pc.h"
 #include "pc/dos.h"
+#include "pc/pc.h"
 #include "pc/speaker.h"
-#include "shell/state.h"
 #include "support/program_exit.h"
-#include "video/state.h"
+#include "support/temporary_directory.h"
+#include "support/test_machine.h"
 
 namespace shell_test {
 
@@ -76,42 +71,15 @@ inline const pc::Key insert = Extended(82);
 inline const pc::Key deleteKey = Extended(83);
 inline const pc::Key shiftTab = Extended(15);
 
-// A scratch directory that is removed with the fixture.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmo-shell-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() { Resetstates(); }
-
-  static void Resetstates() {
-    Resetframestate();
-    Resetshellstate();
-    Resetgifstate();
-    Resetcolourstate();
-    Resetvideostate();
-  }
+  ProgramTest() { testing_support::ResetProgramState(); }
 
   // Builds the machine; call after adding files and environment.
   pc::Machine& Start(pc::AdapterKind adapter = pc::AdapterKind::vga) {
     config_.adapter = adapter;
-    config_.mounts.insert(config_.mounts.begin(), pc::Mount{'C', drive_.Path().string()});
-    config_.hostWorkingDirectory = (drive_.Path() / workingDirectory_).string();
+    config_.mounts.insert(config_.mounts.begin(), pc::Mount{'C', drive_.Path()});
+    config_.hostWorkingDirectory = Hostpath(workingDirectory_);
     machine_ = std::make_unique<pc::Machine>(config_);
     pc::MakeCurrent(machine_.get());
     machine_->AttachHost(&host_);
@@ -125,8 +93,7 @@ class ProgramTest : public ::testing::Test {
 
   // Another drive, rooted at a directory of the scratch drive.
   void Mount(char letter, const std::string& relative) {
-    Directory(relative);
-    config_.mounts.push_back(pc::Mount{letter, (drive_.Path() / relative).string()});
+    config_.mounts.push_back(pc::Mount{letter, drive_.MakeDirectory(relative)});
   }
   void Environment(const std::string& name, const std::string& value) {
     config_.environment.emplace_back(name, value);
@@ -134,13 +101,13 @@ class ProgramTest : public ::testing::Test {
   // The host directory that C: starts in, relative to the drive's root.
   void StartIn(const std::string& directory) { workingDirectory_ = directory; }
 
-  void Directory(const std::string& relative) { std::filesystem::create_directories(drive_.Path() / relative); }
-  void File(const std::string& relative, const std::string& contents = "x") {
-    std::ofstream(drive_.Path() / relative, std::ios::binary) << contents;
+  std::string Hostpath(const std::string& relative) const {
+    return (std::filesystem::path(drive_.Path()) / relative).string();
   }
+  void Directory(const std::string& relative) { drive_.MakeDirectory(relative); }
+  void File(const std::string& relative, const std::string& contents = "x") { drive_.WriteFile(relative, contents); }
   void File(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    std::ofstream(drive_.Path() / relative, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    drive_.WriteFile(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
 
   void Keys(std::initializer_list<pc::Key> keys) {
@@ -194,7 +161,7 @@ class ProgramTest : public ::testing::Test {
   const std::vector<pc::Tone>& Tones() const { return machine_->Beeper().Tones(); }
 
   pc::MachineConfig config_;
-  ScratchDirectory drive_;
+  testing_support::TemporaryDirectory drive_;
   std::string workingDirectory_;
   ScriptHost host_;
   // A step of the key script: runs when the program next waits with no key queued.
