@@ -28,7 +28,7 @@ class Paradise final : public SuperVgaChip {
     if (index == pr5) {
       lock_ = value;
     } else if (Unlocked()) {
-      registers_[index - pr0a] = index == pr0a ? value & 0x7F : value;
+      registers_[index - pr0a] = value;
     }
   }
 
@@ -47,21 +47,19 @@ class Paradise final : public SuperVgaChip {
   }
 
   Banks BankOffsets() const override {
-    const uint32_t bank = registers_[0] * 0x1000u;
+    const uint32_t bank = (registers_[0] & 0x7Fu) * 0x1000u;  // bit 7 is kept but not decoded
     return {bank, bank};
   }
   bool Banking() const override { return true; }
   uint8_t PackedModeNumber() const override { return 0x5F; }
-  void EnterPackedMode(VideoBios& bios) override { LeavePackedMode(bios); }
-  // The BIOS leaves bank 0 and the registers locked; the read-protected variant's BIOS
+  void EnterPackedMode(VideoBios& bios) override { SelectBank(bios, 0); }
+  void LeavePackedMode(VideoBios& bios) override { SelectBank(bios, 0); }
+  // The BIOS unlocks, selects the bank and locks again; the read-protected variant's BIOS
   // also sets the read-protect bit.
-  void LeavePackedMode(VideoBios& bios) override {
-    SelectBank(bios, 0);
-    bios.Out(0x3CE, pr5, variant_ == ParadiseVariant::readProtected ? readProtect : 0x00);
-  }
   void SelectBank(VideoBios& bios, uint32_t bank) override {
     bios.Out(0x3CE, pr5, unlockKey);
     bios.Out(0x3CE, pr0a, static_cast<uint8_t>(bank * 16));
+    bios.Out(0x3CE, pr5, variant_ == ParadiseVariant::readProtected ? readProtect : 0x00);
   }
   uint32_t BankCount() const override { return 8; }
 
