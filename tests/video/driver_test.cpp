@@ -5,6 +5,7 @@
 #include "colour/tables.h"
 #include "frame/settings.h"
 #include "gif/stream.h"
+#include "pc/port_bus.h"
 #include "support/test_machine.h"
 #include "video/driver.h"
 #include "video/pixels.h"
@@ -128,13 +129,24 @@ TEST(InitializegraphicsTest, EveryFailureIsFatal) {
     TestMachine machine(Board(c.adapter, c.memoryKB));
     VideoType = c.chosen;
     gifPicture.pictureColors = 256;
+    pc::PortBus& bus = machine.Machine().Bus();
+    bus.StartRecording();
     try {
       Initializegraphics();
       ADD_FAILURE() << "returned";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status & 0xFF, 255);
     }
+    bus.StopRecording();
     EXPECT_EQ(machine.Output(), std::string("velmo: ") + c.message + "\n");
+    // Every test comes before any graphics mode is set: the only mode set is the return
+    // to text mode 3.
+    for (const pc::BusAccess& access : bus.Recorded()) {
+      const bool modeSet = access.kind == pc::BusAccess::Kind::int10 && (access.value >> 8) == 0x00;
+      if (modeSet) {
+        EXPECT_EQ(access.value, 0x0003);
+      }
+    }
   }
 }
 
