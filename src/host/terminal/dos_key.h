@@ -23,7 +23,7 @@ struct KeyEvent {
 
 namespace scan {
 constexpr uint8_t escape = 0x01, backspace = 0x0E, tab = 0x0F, enter = 0x1C, space = 0x39;
-constexpr uint8_t f1 = 0x3B, f10 = 0x44, f11 = 0x85, f12 = 0x86;
+constexpr uint8_t f1 = 0x3B, f11 = 0x85;
 constexpr uint8_t shiftF1 = 0x54, ctrlF1 = 0x5E, altF1 = 0x68;
 constexpr uint8_t home = 0x47, up = 0x48, pageUp = 0x49, left = 0x4B, right = 0x4D;
 constexpr uint8_t end = 0x4F, down = 0x50, pageDown = 0x51, insert = 0x52, del = 0x53;

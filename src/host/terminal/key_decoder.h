@@ -23,7 +23,7 @@ class KeyDecoder {
 
   enum class Status { key, none, incomplete };
   // The next complete keystroke. `incomplete` means the bytes so far could begin a longer
-  // sequence (a lone Esc): call Flush once EscapeWaitMs has passed without more bytes.
+  // sequence (a lone Esc): call Flush once escapeWaitMs have passed without more bytes.
   Status Next(KeyEvent& event);
   // Takes what is buffered at face value (a lone Esc becomes the Esc key).
   Status Flush(KeyEvent& event);

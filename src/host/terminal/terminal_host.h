@@ -37,8 +37,6 @@ class TerminalHost : public pc::Host {
   void Sleep(pc::Machine& machine, uint32_t milliseconds) override;
   void Speaker(pc::Machine& machine, uint32_t frequencyHz) override;
 
-  const Capabilities& Chosen() const { return capabilities_; }
-
  private:
   TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute);
   void ReadKeys();

@@ -18,12 +18,11 @@ class TerminalScreen {
 
   // The bytes that show `screen` on a terminal of `size`; empty when it shows it already.
   std::string Frame(const pc::ScanOut& screen, TerminalSize size);
-  // Whether this frame changes what a previous one drew (cheap; no output built).
-  bool Changed(const pc::ScanOut& screen, TerminalSize size) const;
   // Everything is drawn again by the next frame.
   void Invalidate();
 
  private:
+  bool Changed(const pc::ScanOut& screen, TerminalSize size) const;
   void PaintText(const pc::ScanOut& screen, TerminalSize size, std::string& out);
   void PaintPicture(const pc::ScanOut& screen, TerminalSize size, std::string& out);
 

@@ -20,7 +20,6 @@ class SpeakerAudio {
   void Sound(uint32_t frequencyHz);  // 0 silences the speaker
   // The program waits this long: while a tone sounds, that much of it is queued.
   void Pass(uint32_t milliseconds);
-  bool Sounding() const { return frequencyHz_ != 0; }
   // Waits until what is queued has been played (before the device is closed).
   void Drain();
 
