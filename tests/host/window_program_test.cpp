@@ -2,6 +2,7 @@
 // presses and checked by screenshots of the X screen.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,8 +30,9 @@ bool Installed(const char* tool) { return std::system(("command -v " + std::stri
 // A child process, ended (by its id) when the object goes.
 class Child {
  public:
+  // reportFd, if not -1, becomes the child's file descriptor 3.
   Child(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-        const std::string& directory) {
+        const std::string& directory, int reportFd = -1) {
     std::vector<std::string> environment(extraEnvironment);
     for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
     std::vector<char*> argv, envp;
@@ -44,6 +46,7 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (reportFd >= 0) posix_spawn_file_actions_adddup2(&actions, reportFd, 3);
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::current_path(previous);
@@ -92,14 +95,21 @@ class WindowProgramTest : public ::testing::Test {
     }
     velmo_ = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmo").string();
     if (!std::filesystem::exists(velmo_)) GTEST_SKIP() << "velmo is not built";
-    display_ = ":" + std::to_string(100 + getpid() % 400);
+    // The server picks a free display and writes its number when it is ready.
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
     server_ = std::make_unique<Child>(
-        std::vector<std::string>{"/usr/bin/Xvfb", display_, "-screen", "0",
+        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
                                  std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-nolisten",
                                  "tcp"},
-        std::vector<std::string>{}, "/");
-    ASSERT_TRUE(WaitUntil([this] { return X("xdpyinfo >/dev/null 2>&1 || xdotool getmouselocation >/dev/null 2>&1"); }))
-        << "Xvfb did not start";
+        std::vector<std::string>{}, "/", report[1]);
+    close(report[1]);
+    pollfd ready{report[0], POLLIN, 0};
+    char number[16] = {};
+    const bool started = poll(&ready, 1, 15000) == 1 && read(report[0], number, sizeof number - 1) > 0;
+    close(report[0]);
+    ASSERT_TRUE(started) << "Xvfb did not start";
+    display_ = ":" + std::to_string(std::atoi(number));
     files_.WriteFile("QUARTERS.GIF", frontend_test::QuartersGif());
     // The X and D-Bus client libraries keep some allocations until the process ends; the
     // leak checker would turn them into a failing exit status.
