@@ -129,6 +129,26 @@ TEST_F(RenderTest, OrderedDitherStepsAtTheMatrixEnds) {
   Expect(4, 4, [](int x, int y) { return Fixed16(matrix[y % 4][x % 4] >= 15 ? 15 : 0); }, "121");
 }
 
+TEST_F(RenderTest, OrderedDitherSparesComponentsNearBothEnds) {
+  // 40: threshold 10. In 256 colours the map cell changes at multiples of 16, so a pixel
+  // leaves black (or white) exactly where the dither carries it over a cell edge.
+  ViewSettings settings;
+  settings.orderedDither = 40;
+  Start({{10, 10, 10}, {11, 11, 11}, {245, 245, 245}, {244, 244, 244}}, settings, VGA256);
+  for (uint16_t row = 0; row < 16; ++row) Render(row, static_cast<uint8_t>(row / 4));
+  const Rgb black = Shown(0, 0, 0), white = Shown(63, 63, 63);
+  auto step = [](int x, int y) { return std::clamp(matrix[y % 4][x % 4], 2, 15) * 40 / 16 - 20; };
+  const pc::ScanOut scanout = Scanout();
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < width; ++x) {
+      EXPECT_EQ(Pixel(scanout, x, y), black) << "10 at " << x << "," << y;
+      EXPECT_EQ(Pixel(scanout, x, y + 4) == black, 11 + step(x, y) < 16) << "11 at " << x << "," << y;
+      EXPECT_EQ(Pixel(scanout, x, y + 8), white) << "245 at " << x << "," << y;
+      EXPECT_EQ(Pixel(scanout, x, y + 12) == white, 244 + step(x, y) >= 240) << "244 at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(RenderTest, RandomDitherAddsNoiseAlongTheRow) {
   const DitherCase cases[] = {
       {"256 at 128", 0, 256, 128}, {"256 at 64: not dithered", 0, 256, 64}, {"7 at 126", 0, 7, 126},
