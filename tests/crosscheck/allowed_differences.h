@@ -162,12 +162,6 @@ inline constexpr std::array openModelFaults{
     AllowedDifference{"ega", "bios-cursor", 20, "FF", "E8", "as line 18"},
     AllowedDifference{"ega", "bios-cursor", 23, "FF", "07", "as line 18"},
     AllowedDifference{"ega", "bios-cursor", 25, "FF", "81", "as line 18"},
-    AllowedDifference{machines::paradise, "bank-paradise", 22, "05", "00",
-                      "PR5 after mode 5Fh: the model's BIOS clears memory bank by bank and leaves PR5 "
-                      "unlocked (05h), against its own rule that the BIOS leaves the registers locked."},
-    AllowedDifference{machines::paradise, "bank-paradise", 116, "00", "80",
-                      "PR0A written with 80h: the model drops bit 7 on the write; the register keeps "
-                      "8 bits of which bits 0-6 are the bank (DOSBox reads 80h back)."},
     AllowedDifference{machines::paradise, "unchained-360x480", 91, "55", "00",
                       "Paradise chain-4 in BIOS mode 13h follows IBM's rule (plane offset A AND NOT 3, "
                       "hardware notes 1.4; DOSBox's Paradise alike); the model maps it linearly."},
