@@ -137,4 +137,32 @@ TEST(EffectsGoldenTest, EveryEffectShowsAsRecorded) {
   if (bless) Writemanifest(manifest);
 }
 
+// Settings far outside the ranges the help names, through the whole display: every one
+// draws a picture and ends normally (the sanitizers watch the table accesses).
+TEST(EffectsGoldenTest, SettingsFarOutOfRangeDrawSafely) {
+  const GoldenCase cases[] = {
+      {"ordered -5", AdapterKind::vga, VGA256, 8, [](ViewSettings& s) { s.orderedDither = -5; }},
+      {"ordered -32768, random -32768", AdapterKind::vga, VGA16, 8,
+       [](ViewSettings& s) { s.orderedDither = -32768; s.randomDither = -32768; }},
+      {"ordered and random 32767", AdapterKind::ega, EGA, 8,
+       [](ViewSettings& s) { s.orderedDither = 32767; s.randomDither = 32767; }},
+      {"pixelation -1", AdapterKind::vga, VGA256X, 8, [](ViewSettings& s) { s.pixelation = -1; }},
+      {"pixelation 32767", AdapterKind::tseng4, SVGA, 8, [](ViewSettings& s) { s.pixelation = 32767; }},
+      {"posterize -32768", AdapterKind::vga, VGA256, 8, [](ViewSettings& s) { s.posterize = -32768; }},
+      {"brightness, contrast, saturation 32767", AdapterKind::vga, VGA256, 8,
+       [](ViewSettings& s) { s.brightness = s.contrast = s.saturation = s.hue = 32767; }},
+      {"every factor -32768, gamma -1", AdapterKind::vga, VGA16, 4,
+       [](ViewSettings& s) {
+         s.brightness = s.contrast = s.saturation = s.hue = -32768;
+         s.redBrightness = s.greenContrast = s.yellowBrightness = s.cyanContrast = -32768;
+         s.gamma = -1.0F;
+       }},
+  };
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pc::ScanOut screen = Showcase(c, giftest::EncodeGif(giftest::Photopicture(160, 100, c.bits)));
+    EXPECT_FALSE(screen.text);
+  }
+}
+
 }  // namespace
