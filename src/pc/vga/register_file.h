@@ -46,7 +46,7 @@ class RegisterFile {
  private:
   std::array<uint16_t, Count> masks_{};
   std::array<uint16_t, Count> values_{};
-  uint16_t index_ = 0;
+  uint32_t index_ = 0;  // a 32-bit cell takes an immediate store in one instruction
 };
 
 }  // namespace pc::vga

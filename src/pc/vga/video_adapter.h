@@ -113,7 +113,10 @@ class VideoAdapter final : public PortDevice {
   uint8_t Rotate(uint8_t value) const {
     return static_cast<uint8_t>((value >> rotateCount_) | (value << ((8 - rotateCount_) & 7)));
   }
+  template <unsigned Function>
   uint32_t Alu(uint32_t data) const;
+  template <unsigned Function>
+  uint32_t Combine(uint32_t data, uint32_t mask) const;
   uint32_t WritePipeline(uint8_t value) const;
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
@@ -167,6 +170,7 @@ class VideoAdapter final : public PortDevice {
   uint32_t setReset_ = 0, enableSetReset_ = 0, bitMask_ = 0xFFFFFFFFu;
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
   unsigned rotateCount_ = 0, aluFunction_ = 0, writeMode_ = 0, readPlane_ = 0;
+  unsigned writeOperation_ = 0;  // write mode x 4 + ALU function
   unsigned readMode1_ = 0, oddEvenRead_ = 0;
 };
 
@@ -209,6 +213,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grDataRotate:
         rotateCount_ = Bits<0, 3>(value);
         aluFunction_ = Bits<3, 2>(value);
+        writeOperation_ = writeMode_ << 2 | aluFunction_;
         return;
       case grReadMapSelect:
         readPlane_ = Bits<0, 2>(value);
@@ -216,6 +221,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grMode: {
         writeMode_ = Bits<0, 2>(value);
         if (IsEga() && writeMode_ == 3) writeMode_ = 0;  // the EGA has write modes 0-2 only
+        writeOperation_ = writeMode_ << 2 | aluFunction_;
         readMode1_ = (value & modeReadMode1) != 0;
         const unsigned oddEvenRead = (value & modeOddEven) != 0;
         if (oddEvenRead != oddEvenRead_) {
@@ -269,29 +275,41 @@ inline void VideoAdapter::RecomputeAddressing() {
   }
 }
 
+template <unsigned Function>
 inline uint32_t VideoAdapter::Alu(uint32_t data) const {
-  switch (aluFunction_) {
-    case 1: return data & latch_;
-    case 2: return data | latch_;
-    case 3: return data ^ latch_;
-    default: return data;
-  }
+  if constexpr (Function == 1) return data & latch_;
+  if constexpr (Function == 2) return data | latch_;
+  if constexpr (Function == 3) return data ^ latch_;
+  return data;
 }
 
+template <unsigned Function>
+inline uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask) const {
+  return (Alu<Function>(data) & mask) | (latch_ & ~mask);
+}
+
+// One dispatch on write mode and ALU function together (writeOperation_).
 inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
-  uint32_t data, mask = bitMask_;
-  switch (writeMode_) {
-    case 0:
-      data = (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
-      break;
-    case 1: return latch_;
-    case 2: data = ExpandPlanes(value); break;
-    default:
-      data = setReset_;
-      mask &= Replicate(Rotate(value));
-      break;
+  const auto modeZeroData = [this, value] {
+    return (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
+  };
+  const auto modeThreeMask = [this, value] { return bitMask_ & Replicate(Rotate(value)); };
+  // Write mode 2 with the plain replace function is the planar pixel path: tested first.
+  if (writeOperation_ == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask_);
+  switch (writeOperation_) {
+    case 0x0: return Combine<0>(modeZeroData(), bitMask_);
+    case 0x1: return Combine<1>(modeZeroData(), bitMask_);
+    case 0x2: return Combine<2>(modeZeroData(), bitMask_);
+    case 0x3: return Combine<3>(modeZeroData(), bitMask_);
+    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask_);
+    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask_);
+    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask_);
+    case 0xC: return Combine<0>(setReset_, modeThreeMask());
+    case 0xD: return Combine<1>(setReset_, modeThreeMask());
+    case 0xE: return Combine<2>(setReset_, modeThreeMask());
+    case 0xF: return Combine<3>(setReset_, modeThreeMask());
+    default: return latch_;  // write mode 1
   }
-  return (Alu(data) & mask) | (latch_ & ~mask);
 }
 
 inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
