@@ -170,7 +170,7 @@ int Splitwords() {
   int count = 0;
   wordList[count++] = programName;
   // A word may start at any position up to 68 (buffer index 69) and run on into 69.
-  for (int index = 1; index <= commandLength; ++index) {
+  for (int index = 1; index <= commandLength - 1; ++index) {
     if (wordBuffer[index] != '\0' && wordBuffer[index - 1] == '\0') wordList[count++] = wordBuffer + index;
   }
   wordList[count] = nullptr;
