@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,22 @@ TEST(DosDrivesTest, StartsInTheMostSpecificMountHoldingTheWorkingDirectory) {
   EXPECT_EQ(Cwd(), "D:\\SUMMER~1\\BEST");
   ASSERT_EQ(pc::Setdisk(2), 5);  // LASTDRIVE=E
   EXPECT_EQ(Cwd(), "C:\\");
+}
+
+TEST(DosDrivesTest, AWorkingDirectoryOutsideEveryMountStartsAtTheRootOfC) {
+  testing_support::TemporaryDirectory elsewhere, d;
+  pc::MachineConfig config;
+  const std::string roundabout = elsewhere.Path() + "/../" + std::filesystem::path(elsewhere.Path()).filename().string();
+  config.mounts = {{'d', d.Path()}, {'C', roundabout}};
+  config.hostWorkingDirectory = "/";
+  pc::Machine machine(config);
+  pc::MakeCurrent(&machine);
+  EXPECT_EQ(pc::Getdisk(), 2);
+  EXPECT_EQ(Cwd(), "C:\\");
+  pc::Setdisk(3);  // a lower-case letter names the drive too
+  EXPECT_EQ(Cwd(), "D:\\");
+  EXPECT_EQ(machine.Disk().HostPath("C:\\"), elsewhere.Path());  // the mount is the real path
+  pc::MakeCurrent(nullptr);
 }
 
 TEST(DosDrivesTest, EachDriveKeepsItsOwnDirectoryAndUnknownDrivesChangeNothing) {
