@@ -11,8 +11,9 @@ constexpr int mapSize = 4096;  // 16 x 16 x 16 cells
 // 8-bit red, green, blue per entry.
 extern const uint8_t fixedColors16[16][3];
 // Attribute palette registers 0..15 and the overscan register showing fixedColors16.
-inline constexpr std::array<uint8_t, 17> fixedRegisters16 = {0,  28, 2,  20, 4,  15, 39, 7, 56,
-                                                             9,  18, 27, 36, 45, 54, 63, 0};
+inline constexpr std::array<uint8_t, 17> fixedRegisters16 = {
+    0, 28, 2, 20, 4, 15, 39, 7, 56, 9, 18, 27, 36, 45, 54, 63, 0,
+};
 // 6-bit DAC units; entries 46..255 (the colour cube) are filled by Initcolortables.
 extern uint8_t fixedDac256[256][3];
 // fixedDac256 in 8-bit units, filled by Initcolortables.
