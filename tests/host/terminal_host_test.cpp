@@ -75,9 +75,7 @@ TEST(TerminalScenario, Run) {
   if (const char* pidFile = std::getenv("VELMO_TERMINAL_PID_FILE")) std::ofstream(pidFile) << getpid();
   std::unique_ptr<frontend::TerminalHost> host = frontend::TerminalHost::Open({frontend::Graphics::blocks, true});
   ASSERT_NE(host, nullptr);
-  pc::MachineConfig config;
-  config.adapter = pc::AdapterKind::vga;  // the plain VGA's mode 13h
-  pc::Machine machine(config);
+  pc::Machine machine(pc::MachineConfig{});
   machine.AttachHost(host.get());
   pc::MakeCurrent(&machine);
   if (std::string(scenario) == "text") TextScenario();
