@@ -65,6 +65,8 @@ TEST(KeyDecoder, EachShellKeyGivesItsDosCode) {
       {"F10", "\x1b[21~", Key(0, 68)},
       {"shift-F1 as modifier", "\x1b[1;2P", Key(0, 84)},
       {"shift-F1 as F13", "\x1b[25~", Key(0, 84)},
+      {"keypad 7 in application mode", "\x1bOw", Key('7', 0x08)},
+      {"keypad enter", "\x1bOM", Key(13, 0x1C)},
       {"ctrl-A", "\x01", Key(1, 0x1E)},
       {"e acute", "\xc3\xa9", Key(0x82, 0)},
       {"ctrl-C", "\x03", KeyEvent{KeyEvent::Kind::ctrlBreak, {}}},

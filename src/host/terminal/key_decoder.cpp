@@ -92,7 +92,7 @@ KeyDecoder::Status Decode(TermKey* termKey, TermKeyResult (*get)(TermKey*, TermK
 
 KeyDecoder::KeyDecoder(const char* terminalName)
     : termKey_(termkey_new_abstract(terminalName ? terminalName : "xterm",
-                                    TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_SPACESYMBOL | TERMKEY_FLAG_CTRLC |
+                                    TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_SPACESYMBOL | TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_CONVERTKP |
                                         TERMKEY_FLAG_NOTERMIOS)) {
   if (!termKey_) throw std::runtime_error("cannot start the terminal key decoder");
   termkey_set_waittime(termKey_, escapeWaitMs);
