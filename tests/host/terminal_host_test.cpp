@@ -75,7 +75,9 @@ TEST(TerminalScenario, Run) {
   if (const char* pidFile = std::getenv("VELMO_TERMINAL_PID_FILE")) std::ofstream(pidFile) << getpid();
   std::unique_ptr<frontend::TerminalHost> host = frontend::TerminalHost::Open({frontend::Graphics::blocks, true});
   ASSERT_NE(host, nullptr);
-  pc::Machine machine(pc::MachineConfig{});
+  pc::MachineConfig config;
+  config.adapter = pc::AdapterKind::vga;  // the plain VGA's mode 13h
+  pc::Machine machine(config);
   machine.AttachHost(host.get());
   pc::MakeCurrent(&machine);
   if (std::string(scenario) == "text") TextScenario();

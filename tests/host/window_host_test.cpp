@@ -42,7 +42,9 @@ class WindowHostTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     host_ = WindowHost::Open({.smooth = smooth_, .mute = true});
     ASSERT_NE(host_, nullptr) << SDL_GetError();
-    machine_ = std::make_unique<pc::Machine>(pc::MachineConfig{});
+    pc::MachineConfig config;
+    config.adapter = pc::AdapterKind::vga;  // the plain VGA's mode 13h
+    machine_ = std::make_unique<pc::Machine>(config);
     machine_->AttachHost(host_.get());
     pc::MakeCurrent(machine_.get());
   }
