@@ -206,6 +206,8 @@ int Dos::FindFirst(const char* pattern, Ffblk* block, int attributes) {
   Path directory;
   std::string last;
   if (pattern == nullptr || !Locate(pattern, drive, directory, last) || last.empty()) return -1;
+  // A search for the volume label alone finds nothing: the drives have no label.
+  if (attributes == attributeLabel) return -1;
 
   // Directories, hidden and system entries are found only when the mask asks for them.
   const uint8_t special = attributeDirectory | attributeHidden | attributeSystem;

@@ -10,6 +10,7 @@ void Speaker::Sound(uint32_t frequencyHz) {
     Silence();
     return;
   }
+  if (sounding_ && sounding_->frequencyHz == frequencyHz) return;  // the same tone goes on
   if (sounding_) {
     tones_.push_back({sounding_->frequencyHz, sounding_->startMs, machine_.Time().NowMs() - sounding_->startMs});
   }

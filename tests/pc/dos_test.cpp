@@ -147,6 +147,7 @@ TEST(DosSearchTest, NormalSearchFindsPlainFilesOnlyAndMasksAddTheRest) {
   EXPECT_NE(std::find(withHidden.begin(), withHidden.end(), "SECRET~1.GIF"), withHidden.end());
   EXPECT_EQ(Search("C:\\*.JPG"), std::vector<std::string>{"PHOTO.JPG"});
   EXPECT_TRUE(Search("*.BMP").empty());
+  EXPECT_TRUE(Search("*.*", pc::attributeLabel).empty());  // no volume labels
   EXPECT_TRUE(Search("NOWHERE\\*.GIF").empty());
 }
 

@@ -44,7 +44,9 @@ TEST(SpeakerTest, TonesAreLoggedWithStartAndDuration) {
   pc::Nosound();
   pc::Nosound();  // silence twice is one silence
   pc::Sound(220);
-  pc::Delay(50);
+  pc::Delay(20);
+  pc::Sound(220);  // the same tone goes on
+  pc::Delay(30);
   pc::Sound(440);  // a new tone ends the one sounding
   EXPECT_EQ(machine.Machine().Beeper().SoundingHz(), 440u);
   pc::Sound(0);
