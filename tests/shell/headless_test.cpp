@@ -8,6 +8,7 @@
 
 #include "frame/program.h"
 #include "host/snapshot.h"
+#include "shell/help_screens.h"
 #include "support/temporary_directory.h"
 #include "support/test_machine.h"
 
@@ -41,6 +42,10 @@ class ExpectedScreen {
       screen_.characters[cell] = static_cast<uint8_t>(text[i]);
       screen_.attributes[cell] = attribute;
     }
+    return *this;
+  }
+  ExpectedScreen& Recolour(int column, int row, uint8_t attribute) {
+    screen_.attributes[static_cast<size_t>((row - 1) * 80 + column - 1)] = attribute;
     return *this;
   }
   std::string Snapshot() const { return host::TextSnapshot(screen_); }
@@ -92,6 +97,18 @@ void Expectsame(const std::string& actual, const std::string& expected) {
   }
 }
 
+// The help drawn over a shell screen: rows 3 to 22 are the help's.
+ExpectedScreen Helpscreen(ExpectedScreen screen, const shell_test::ExpectedScreen& help) {
+  constexpr uint8_t emphasisColours = 0x71;
+  for (int row = 3; row <= 22; ++row) screen.Fill(row, legendColours);
+  for (const shell_test::ExpectedRow& row : help.rows) screen.Put(1, row.row, row.text, legendColours);
+  for (const shell_test::Emphasis& span : help.emphasised) {
+    for (int column = span.first; column <= span.last; ++column) screen.Recolour(column, span.row, emphasisColours);
+  }
+  screen.Put(help.promptColumn, help.promptRow, help.prompt, keyColours);
+  return screen;
+}
+
 std::string Readfile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream content;
@@ -114,7 +131,7 @@ class HeadlessShellTest : public ::testing::Test {
     return Velmomain(1, arguments);
   }
   std::string Snapshot(int number) const {
-    char file[16];
+    char file[24];
     std::snprintf(file, sizeof file, "/%04d.txt", number);
     return Readfile(shots_.Path() + file);
   }
@@ -149,23 +166,10 @@ TEST_F(HeadlessShellTest, ScreensOfASession) {
   again.Put(1, 4, Entry("A.GIF", 3), listColours).Put(1, 5, Entry("B1.GIF", 1234), selectColours);
   Expectsame(Snapshot(5), again.Snapshot());
 
-  const std::string help = Snapshot(6);
-  ExpectedScreen helpFrame = Shellframe("x", "B1.GIF");
-  for (int row = 3; row <= 22; ++row) helpFrame.Fill(row, legendColours);
-  helpFrame.Put(1, 4, " usage: velmo [options] GIFfilename", legendColours);
-  // Rows 1, 2 and 23 to 25 are the shell's; row 3 the help's blank first row.
-  const std::string expectedHelp = helpFrame.Snapshot();
-  auto line = [](const std::string& snapshot, int index) {
-    std::istringstream stream(snapshot);
-    std::string text;
-    for (int i = 0; i <= index; ++i) std::getline(stream, text);
-    return text;
-  };
-  for (int row : {1, 2, 3, 4, 23, 24, 25}) {
-    EXPECT_EQ(line(help, row - 1), line(expectedHelp, row - 1)) << "characters of row " << row;
-    EXPECT_EQ(line(help, 25 + row), line(expectedHelp, 25 + row)) << "attributes of row " << row;
+  for (int screen = 0; screen < 4; ++screen) {
+    SCOPED_TRACE(screen + 1);
+    Expectsame(Snapshot(6 + screen), Helpscreen(again, *shell_test::helpScreens[screen]).Snapshot());
   }
-  EXPECT_NE(Snapshot(9).find("Press any key to resume"), std::string::npos);
   Expectsame(Snapshot(10), again.Snapshot());
   EXPECT_EQ(machine_->Host().SnapshotCount(), 10);
 }
