@@ -47,7 +47,7 @@ class Child {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (reportFd >= 0) posix_spawn_file_actions_adddup2(&actions, reportFd, 3);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::current_path(previous);
   }
@@ -99,7 +99,7 @@ class WindowProgramTest : public ::testing::Test {
     int report[2];
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
     server_ = std::make_unique<Child>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
                                  std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-nolisten",
                                  "tcp"},
         std::vector<std::string>{}, "/", report[1]);
