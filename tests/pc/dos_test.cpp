@@ -202,7 +202,8 @@ TEST(DosFilesTest, EveryNameTheSearchListsOpensItsOwnHostFile) {
   TestMachine machine;
   const std::vector<std::string> hostNames{"sunset.gif", "SUNSET.GIF", "Sunset.Gif", "holiday 2019.gif",
                                            "[draft] cover.gif", "bell\a.gif", "tab\tname.gif", "esc\x1b[2J.gif",
-                                           "caf\xc3\xa9.gif", "a.b.c.gif", "x=y;z.gif"};
+                                           "caf\xc3\xa9.gif", "a.b.c.gif", "x=y;z.gif",
+                                           "c:\\drive.gif", "back\\slash.gif"};
   for (const std::string& name : hostNames) machine.Files().WriteFile(name, name);
   std::set<std::string> contents;
   for (const std::string& dosName : Search("*.GIF")) {
