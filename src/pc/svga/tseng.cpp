@@ -41,16 +41,15 @@ class Et3000 final : public SuperVgaChip {
   bool Banking() const override { return Chained() && SegmentSize() <= 1; }
   unsigned SegmentSize() const { return segmentSelect_ >> 6; }
   uint8_t PackedModeNumber() const override { return modeNumber; }
-  // The BIOS keeps the 64 KB segment configuration in every mode.
   void EnterPackedMode(VideoBios& bios) override { bios.Out(segmentSelectPort, 0x40); }
-  void LeavePackedMode(VideoBios& bios) override { bios.Out(segmentSelectPort, 0x40); }
+  void LeavePackedMode(VideoBios& bios) override { bios.Out(segmentSelectPort, 0x00); }
   void SelectBank(VideoBios& bios, uint32_t bank) override {
     bios.Out(segmentSelectPort, static_cast<uint8_t>(0x40 | (bank & 7) << 3 | (bank & 7)));
   }
   uint32_t BankCount() const override { return 8; }
 
   Et3000Variant variant_;
-  uint8_t segmentSelect_ = 0x40;
+  uint8_t segmentSelect_ = 0x00;
   uint8_t zoom_ = 0x00;
 };
 
