@@ -63,3 +63,20 @@ TEST(CellPainter, InvalidateRedrawsEverything) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+TEST(CellPainter, In256ColoursTextColoursStayTheTerminals) {
+  CellPainter painter(ColourDepth::indexed256);
+  CellGrid grid(4, 2);
+  grid.Write(0, 0, U"x", Rgb{0xAA, 0xAA, 0xAA}, Rgb{0, 0, 0xAA});  // light grey on blue
+  grid.Write(1, 0, U"y", Rgb{0xFF, 0x87, 0x00}, Rgb{0x12, 0x12, 0x12});  // a cube and a grey
+  std::string out;
+  painter.Paint(grid, out);
+  EXPECT_NE(out.find("\x1b[0;37;44mx"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[0;38;5;208;48;5;233my"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -70,6 +70,11 @@ void AppendSgrColour(std::string& out, Rgb colour, bool background, ColourDepth 
       out += std::to_string(colour.red) + ';' + std::to_string(colour.green) + ';' + std::to_string(colour.blue);
       return;
     case ColourDepth::indexed256:
+      // The text colours keep their own 16 entries, which the terminal's user has chosen.
+      if (TextColour(NearestTextColour(colour)) == colour) {
+        AppendSgrTextColour(out, NearestTextColour(colour), background, depth);
+        return;
+      }
       out += background ? "48;5;" : "38;5;";
       out += std::to_string(NearestIndexed256(colour));
       return;
