@@ -135,33 +135,6 @@ inline constexpr std::array allowedDifferences{
 // Faults of this machine's board models that the scripts found and that are not fixed yet;
 // tolerated here so that everything else stays checked, and removed with the fix.
 inline constexpr std::array openModelFaults{
-    AllowedDifference{machines::vga, "attribute-flipflop", 32, "3F", "2A",
-                      "AR01 written while the index byte's bit 5 (palette address source) is set: the "
-                      "palette is in use by the display and takes no writes (IBM: load it with bit 5 "
-                      "clear); the model stores the value."},
-    AllowedDifference{machines::vga, "bios-cursor", 7, "ax=0300 bx=0000 cx=0D0E dx=0000",
-                      "ax=0300 bx=0000 cx=0607 dx=0000",
-                      "After a text mode set the BIOS data area's cursor type (40:60) holds the CGA-style "
-                      "0607h, which the cursor emulation scales to the cell (CR0A/CR0B 0D/0E); AH=03h "
-                      "returns it. The model stores the scaled CRTC values."},
-    AllowedDifference{machines::vga, "bios-cursor", 13, "0D0E", "0607", "as line 7"},
-    AllowedDifference{machines::vga, "bios-cursor", 15, "ax=0300 bx=0000 cx=0D0E dx=0C28",
-                      "ax=0300 bx=0000 cx=0607 dx=0C28", "as line 7"},
-    AllowedDifference{machines::vga, "bios-cursor", 26, "ax=0300 bx=0000 cx=0D0E dx=1801",
-                      "ax=0300 bx=0000 cx=0607 dx=1801", "as line 7"},
-    AllowedDifference{"ega", "bios-cursor", 7, "ax=0300 bx=0000 cx=0B0C dx=0000", "ax=0300 bx=0000 cx=0607 dx=0000",
-                      "as on the VGA: 0607h in 40:60, scaled to 0B/0C for the 14-line cell"},
-    AllowedDifference{"ega", "bios-cursor", 13, "0B0C", "0607", "as line 7"},
-    AllowedDifference{"ega", "bios-cursor", 15, "ax=0300 bx=0000 cx=0B0C dx=0C28", "ax=0300 bx=0000 cx=0607 dx=0C28",
-                      "as line 7"},
-    AllowedDifference{"ega", "bios-cursor", 26, "ax=0300 bx=0000 cx=0B0C dx=1801", "ax=0300 bx=0000 cx=0607 dx=1801",
-                      "as line 7"},
-    AllowedDifference{"ega", "bios-cursor", 18, "FF", "03",
-                      "The EGA's cursor location registers CR0E/CR0F are read/write (as on the 6845), "
-                      "unlike its other CRTC registers; the model answers them as write-only."},
-    AllowedDifference{"ega", "bios-cursor", 20, "FF", "E8", "as line 18"},
-    AllowedDifference{"ega", "bios-cursor", 23, "FF", "07", "as line 18"},
-    AllowedDifference{"ega", "bios-cursor", 25, "FF", "81", "as line 18"},
     AllowedDifference{machines::paradise, "unchained-360x480", 91, "55", "00",
                       "Paradise chain-4 in BIOS mode 13h follows IBM's rule (plane offset A AND NOT 3, "
                       "hardware notes 1.4; DOSBox's Paradise alike); the model maps it linearly."},

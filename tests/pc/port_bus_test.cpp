@@ -173,3 +173,38 @@ TEST_F(EgaMachineTest, TextModeUses14LineCells) {
 
 }  // namespace
 }  // namespace pc::test
+
+namespace pc::test {
+namespace {
+
+TEST_F(MachineTest, PaletteRegistersTakeNoWritesWhileTheDisplayUsesThem) {
+  Inportb(0x3DA);
+  Outportb(0x3C0, 0x21);  // AR01 with palette address source set
+  Outportb(0x3C0, 0x2A);
+  EXPECT_EQ(ReadAttribute(0x01), 0x01);
+  Inportb(0x3DA);
+  Outportb(0x3C0, 0x01);  // bit 5 clear: the palette is open to the CPU
+  Outportb(0x3C0, 0x2A);
+  EXPECT_EQ(ReadAttribute(0x01), 0x2A);
+}
+
+TEST_F(EgaMachineTest, CursorLocationReadsBackAsOnThe6845) {
+  Outport(0x3D4, 0x030E);
+  Outport(0x3D4, 0xE80F);
+  EXPECT_EQ(ReadIndexed(0x3D4, 0x0E), 0x03);
+  EXPECT_EQ(ReadIndexed(0x3D4, 0x0F), 0xE8);
+  EXPECT_EQ(ReadIndexed(0x3D4, 0x0A), 0xFF);
+}
+
+TEST_F(MachineTest, TextModeKeepsTheCgaCursorTypeInTheBiosDataArea) {
+  SetMode(0x03);
+  Registers call;
+  call.ax = 0x0300;
+  Int10(call);
+  EXPECT_EQ(call.cx, 0x0607);
+  EXPECT_EQ(ReadIndexed(0x3D4, 0x0A), 0x0D);
+  EXPECT_EQ(ReadIndexed(0x3D4, 0x0B), 0x0E);
+}
+
+}  // namespace
+}  // namespace pc::test

@@ -118,7 +118,10 @@ uint8_t VideoAdapter::ReadPort(uint16_t port) {
   if (crtcHere) {
     switch (port & 0x0F) {
       case 0x4: return IsEga() ? writeOnly : crtc_.Index();
-      case 0x5: return IsEga() ? writeOnly : ReadIndexed(RegisterFileId::crtc, crtc_.Index());
+      case 0x5:
+        // The EGA's CRTC reads back only the cursor location, as the 6845 does.
+        if (IsEga() && crtc_.Index() != crCursorLocationHigh && crtc_.Index() != crCursorLocationLow) return writeOnly;
+        return ReadIndexed(RegisterFileId::crtc, crtc_.Index());
       case 0xA:
         // Input status 1: resets the attribute flip-flop; display-enable and vertical
         // retrace alternate so that polling loops end.
@@ -159,6 +162,8 @@ void VideoAdapter::WriteCrtc(uint8_t index, uint8_t value) {
 
 void VideoAdapter::WriteAttribute(uint8_t index, uint8_t value) {
   if (ChipClaims(RegisterFileId::attribute, index)) return WriteChipIndexed(RegisterFileId::attribute, index, value);
+  // While the display uses the palette (index bit 5 set) AR00-AR0F take no writes.
+  if (index <= 0x0F && (attributeIndex_ & paletteAddressSource)) return;
   WriteStandard(RegisterFileId::attribute, index, value);
 }
 

@@ -158,8 +158,10 @@ void VideoBios::RecordMode(const ModeTable& table) {
   WriteBiosData(biosCrtcBase + 1, High(CrtcPort()));
   WriteBiosData(biosCursorPosition, 0);
   WriteBiosData(biosCursorPosition + 1, 0);
-  WriteBiosData(biosCursorShape, table.crtc[crCursorEnd]);
-  WriteBiosData(biosCursorShape + 1, table.crtc[crCursorStart]);
+  // The cursor type is kept in the CGA's terms (lines 6-7), which the cursor emulation
+  // scales to the cell; the CRTC table holds the scaled lines.
+  WriteBiosData(biosCursorShape, 0x07);
+  WriteBiosData(biosCursorShape + 1, 0x06);
 }
 
 void VideoBios::SetPaletteRegisters(const uint8_t* table) {
