@@ -19,9 +19,6 @@ int16_t screenColors = 0;
 
 namespace {
 
-constexpr uint8_t biosMode640x350 = 0x10;
-constexpr uint8_t biosMode640x480 = 0x12;
-constexpr uint8_t biosMode320x200 = 0x13;
 constexpr int linearRowBytes = 320;
 
 enum Adapter : int16_t { noAdapter = 0, egaAdapter = 1, vgaAdapter = 2 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint8_t biosMode320x200 = 0x13;
-
 struct CrtcSetting {
   uint8_t index, value;
 };

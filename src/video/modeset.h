@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// The standard BIOS graphics modes the driver uses.
+constexpr uint8_t biosMode640x350 = 0x10;  // 16 colours, planar
+constexpr uint8_t biosMode640x480 = 0x12;  // 16 colours, planar
+constexpr uint8_t biosMode320x200 = 0x13;  // 256 colours, linear
+
 // Interrupt 10h, AH = 00h, AL = mode.
 void Setbiosmode(uint8_t mode);
 // 360 x 480 x 256 unchained, display memory cleared; stores modeWidth and modeHeight.
