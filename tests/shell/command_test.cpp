@@ -11,6 +11,7 @@
 #include "frame/settings.h"
 #include "shell/browser.h"
 #include "shell/machine_fixture.h"
+#include "shell/screen.h"
 #include "support/gif_encoder.h"
 #include "video/svga.h"
 
@@ -87,6 +88,24 @@ TEST_F(CommandTest, ArgumentsAreTheFirstCommand) {
     Keys({escape});
   });
   EXPECT_EQ(Run({"-m", "NOFILE.GIF"}), 0);
+}
+
+TEST_F(CommandTest, PictureOfTheArgumentsComesBeforeTheShell) {
+  File("A.GIF", Picture());
+  Start();
+  Then([&] {
+    EXPECT_FALSE(machine_->Scanout().text);
+    EXPECT_EQ(screenDrawn, 0);
+    EXPECT_EQ(viewSettings.monochrome, 1);
+    Keys({Ascii(' ')});
+  });
+  Then([&] {
+    EXPECT_EQ(Typed(), Padded("-m A.GIF"));
+    EXPECT_EQ(std::string(commandLine, 10), std::string("-m A.GIF \0", 10));
+    Keys({escape});
+  });
+  EXPECT_EQ(Run({"-m", "A.GIF"}), 0);
+  EXPECT_TRUE(host_.Finished());
 }
 
 TEST_F(CommandTest, OverlongArgumentsAreCutAtTheTypedPart) {
@@ -244,6 +263,7 @@ TEST_F(CommandTest, DirectoryCommands) {
       {"C:\\GIFS X", " Invalid command format ", "D:\\", false},  // no file selected here
       {"c:\\gifs", nullptr, "C:\\GIFS", true},
       {"..\\", " No such file or directory ", "C:\\GIFS", false},
+      {"D:", nullptr, "D:\\", true},  // leave from another drive
   };
   for (const Step& step : steps) {
     Then([this, &step] {
@@ -260,12 +280,13 @@ TEST_F(CommandTest, DirectoryCommands) {
     });
   }
   Then([this] {
-    EXPECT_EQ(Text(4, 1, 20), " SUNSET.GIF        1");
+    EXPECT_EQ(Text(4, 1, 27), " No GIF files in directory ");
     Keys({escape});
   });
   EXPECT_EQ(Run({}), 0);
   EXPECT_TRUE(host_.Finished());
   EXPECT_EQ(machine_->Disk().CurrentDirectory(), "C:\\HOME");
+  EXPECT_NE(output_.find("Velmo V2.1"), std::string::npos);
 }
 
 TEST_F(CommandTest, OptionsAloneDisplayTheSelectedFile) {
@@ -308,6 +329,7 @@ TEST_F(CommandTest, FileCommandsThatFail) {
   File("B.GIF", "not a picture");
   const std::vector<FileCase> cases = {
       {"-m PIC.GIF", {" No such file or directory "}, "PIC.GIF"},
+      {"-m    -n   PIC.GIF", {" No such file or directory "}, "PIC.GIF"},
       {"", {" File is not a GIF file"}, "B.GIF"},
       {"-d A.GIF", {" Unknown option "}, ""},
       {"- A.GIF", {" Unknown option "}, ""},
