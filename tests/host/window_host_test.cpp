@@ -43,7 +43,7 @@ class WindowHostTest : public ::testing::Test {
     host_ = WindowHost::Open({.smooth = smooth_, .mute = true});
     ASSERT_NE(host_, nullptr) << SDL_GetError();
     pc::MachineConfig config;
-    config.adapter = pc::AdapterKind::vga;  // the plain VGA's mode 13h
+    config.adapter = adapter_;
     machine_ = std::make_unique<pc::Machine>(config);
     machine_->AttachHost(host_.get());
     pc::MakeCurrent(machine_.get());
@@ -60,6 +60,7 @@ class WindowHostTest : public ::testing::Test {
   }
 
   bool smooth_ = false;
+  pc::AdapterKind adapter_ = pc::AdapterKind::vga;  // the plain VGA's mode 13h
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<pc::Machine> machine_;
 };
@@ -81,9 +82,9 @@ TEST_F(WindowHostTest, PictureFillsA43AreaPixelForPixel) {
   EXPECT_EQ(ShowAndType("x"), 'x');
   const Picture shown = host_->Shown();
   const ViewRect area = LitArea(shown);
-  // A whole multiple of 640 x 480, centred.
+  // A whole multiple of the mode's width, 4:3, centred.
   EXPECT_EQ(area.width * 3, area.height * 4);
-  EXPECT_EQ(area.width % 640, 0);
+  EXPECT_EQ(area.width % 320, 0);
   EXPECT_EQ(area.x, (shown.width - area.width) / 2);
   EXPECT_EQ(area.y, (shown.height - area.height) / 2);
   // Each window pixel shows the quarter of the 320 x 200 screen it lies in.
@@ -95,30 +96,53 @@ TEST_F(WindowHostTest, PictureFillsA43AreaPixelForPixel) {
   }
 }
 
-TEST_F(WindowHostTest, TextDrawnWithTheVgaFont) {
-  const std::optional<TextFont> font = TextFont::Load();
-  if (!font) GTEST_SKIP() << "the PC fonts are not installed";
-  pc::Textmode(3);
-  pc::Textcolor(14);
-  pc::Textbackground(1);
-  pc::Clrscr();
-  pc::Cprintf("A\x11\xC4\xD9");
-  pc::Setcursortype(pc::noCursor);
-  ShowAndType("x");
-  const Picture shown = host_->Shown();
-  const ViewRect area = ViewArea(shown.width, shown.height, 720, 540, true);
-  // The dot at the centre of each scaled font dot of the first four cells.
-  for (int cell = 0; cell < 4; ++cell) {
-    const uint8_t code = static_cast<uint8_t>("A\x11\xC4\xD9"[cell]);
-    for (int y = 0; y < TextFont::height; ++y) {
-      for (int x = 0; x < TextFont::width; ++x) {
-        const int windowX = area.x + (2 * (cell * 9 + x) + 1) * area.width / 1440;
-        const int windowY = area.y + (2 * y + 1) * area.height / 800;
-        ASSERT_EQ(PixelAt(shown, windowX, windowY), font->Ink(code, x, y) ? 0xFFFF55u : 0x0000AAu)
+// Text in the adapter's font, checked at the centre of each scaled font dot.
+void ExpectText(const Picture& shown, const TextFont& font, const char* text) {
+  const int width = 80 * font.Width(), height = 25 * font.Height();
+  const ViewRect area = ViewArea(shown.width, shown.height, width, width * 3 / 4, true);
+  for (int cell = 0; text[cell] != 0; ++cell) {
+    const uint8_t code = static_cast<uint8_t>(text[cell]);
+    for (int y = 0; y < font.Height(); ++y) {
+      for (int x = 0; x < font.Width(); ++x) {
+        const int windowX = area.x + (2 * (cell * font.Width() + x) + 1) * area.width / (2 * width);
+        const int windowY = area.y + (2 * y + 1) * area.height / (2 * height);
+        ASSERT_EQ(PixelAt(shown, windowX, windowY), font.Ink(code, x, y) ? 0xFFFF55u : 0x0000AAu)
             << "cell " << cell << " dot " << x << "," << y;
       }
     }
   }
+}
+
+void WriteText(const char* text) {
+  pc::Textmode(3);
+  pc::Textcolor(14);
+  pc::Textbackground(1);
+  pc::Clrscr();
+  pc::Cprintf("%s", text);
+  pc::Setcursortype(pc::noCursor);
+}
+
+constexpr const char* sampleText = "A\x11\xC4\xD9\xB0g";
+
+TEST_F(WindowHostTest, TextDrawnWithTheVgaFont) {
+  const std::optional<TextFont> font = TextFont::Vga();
+  if (!font) GTEST_SKIP() << "the PC fonts are not installed";
+  WriteText(sampleText);
+  ShowAndType("x");
+  ExpectText(host_->Shown(), *font, sampleText);
+}
+
+class EgaWindowHostTest : public WindowHostTest {
+ protected:
+  EgaWindowHostTest() { adapter_ = pc::AdapterKind::ega; }
+};
+
+TEST_F(EgaWindowHostTest, TextDrawnWithTheEgaFont) {
+  const std::optional<TextFont> font = TextFont::Ega();
+  if (!font) GTEST_SKIP() << "the PC fonts are not installed";
+  WriteText(sampleText);
+  ShowAndType("x");
+  ExpectText(host_->Shown(), *font, sampleText);
 }
 
 TEST_F(WindowHostTest, KeyPressesAndTextBecomeDosKeys) {

@@ -20,7 +20,12 @@
 
 namespace frontend {
 
-std::optional<TextFont> TextFont::Load(const std::string& path) {
+std::optional<TextFont> TextFont::Vga() { return Load("/usr/share/fonts/pc/Px_IBM_VGA9.ttf", 9, 16); }
+
+std::optional<TextFont> TextFont::Ega() { return Load("/usr/share/fonts/pc/Px_IBM_EGA8.ttf", 8, 14); }
+
+std::optional<TextFont> TextFont::Load(const std::string& path, int width, int height) {
+  if (width < 1 || width > 16 || height < 1 || height > largestHeight) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   const std::vector<unsigned char> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -34,6 +39,8 @@ std::optional<TextFont> TextFont::Load(const std::string& path) {
   const int baseline = static_cast<int>(std::lround(static_cast<float>(ascent) * scale));
 
   TextFont font;
+  font.width_ = width;
+  font.height_ = height;
   int found = 0;
   for (int code = 1; code < 256; ++code) {
     const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(Cp437ToUnicode(static_cast<uint8_t>(code))));

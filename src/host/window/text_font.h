@@ -1,5 +1,5 @@
-// The VGA's 9 x 16 text font, code page 437, read at run time from the installed PC fonts
-// and rasterised into one bit per dot.
+// A PC text font, code page 437, read at run time from the installed PC fonts and
+// rasterised into one bit per dot: the VGA's 9 x 16 or the EGA's 8 x 14.
 #pragma once
 
 #include <array>
@@ -11,17 +11,22 @@ namespace frontend {
 
 class TextFont {
  public:
-  static constexpr int width = 9, height = 16;
-  static constexpr const char* defaultPath = "/usr/share/fonts/pc/Px_IBM_VGA9.ttf";
+  static constexpr int largestHeight = 16;
 
-  // nullopt when the file is missing or is no usable font.
-  static std::optional<TextFont> Load(const std::string& path = defaultPath);
+  // The adapter's font: 9 x 16 dots for the VGA, 8 x 14 for the EGA. nullopt when the
+  // file is missing or is no usable font.
+  static std::optional<TextFont> Vga();
+  static std::optional<TextFont> Ega();
+  static std::optional<TextFont> Load(const std::string& path, int width, int height);
 
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // Whether dot (x, y) of character `code` is ink.
   bool Ink(uint8_t code, int x, int y) const { return (rows_[code][static_cast<size_t>(y)] >> x) & 1u; }
 
  private:
-  std::array<std::array<uint16_t, height>, 256> rows_{};  // bit x = column x
+  int width_ = 0, height_ = 0;
+  std::array<std::array<uint16_t, largestHeight>, 256> rows_{};  // bit x = column x
 };
 
 }  // namespace frontend

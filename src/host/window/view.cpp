@@ -7,7 +7,8 @@
 namespace frontend {
 
 Picture RasterText(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn) {
-  Picture picture{screen.columns * TextFont::width, screen.rows * TextFont::height, {}};
+  const int width = font.Width(), height = font.Height();
+  Picture picture{screen.columns * width, screen.rows * height, {}};
   picture.rgb.resize(static_cast<size_t>(picture.width * picture.height * 3));
   for (int row = 0; row < screen.rows; ++row) {
     for (int column = 0; column < screen.columns; ++column) {
@@ -18,11 +19,11 @@ Picture RasterText(const pc::ScanOut& screen, const TextFont& font, bool cursorO
       const Rgb ink = TextColour(attribute & 15);
       const bool cursorHere =
           cursorOn && screen.cursorVisible && screen.cursorColumn == column && screen.cursorRow == row;
-      for (int y = 0; y < TextFont::height; ++y) {
-        const bool underline = cursorHere && y >= TextFont::height - 2;
+      for (int y = 0; y < height; ++y) {
+        const bool underline = cursorHere && y >= height - 2;
         uint8_t* pixel = &picture.rgb[static_cast<size_t>(
-            ((row * TextFont::height + y) * picture.width + column * TextFont::width) * 3)];
-        for (int x = 0; x < TextFont::width; ++x, pixel += 3) {
+            ((row * height + y) * picture.width + column * width) * 3)];
+        for (int x = 0; x < width; ++x, pixel += 3) {
           const Rgb colour = underline || (!hidden && font.Ink(code, x, y)) ? ink : background;
           pixel[0] = colour.red;
           pixel[1] = colour.green;

@@ -20,13 +20,13 @@ struct ViewRect {
   bool operator==(const ViewRect&) const = default;
 };
 
-// The text screen in 9 x 16 dot cells. The cursor (an underline on the cell's last two
+// The text screen in cells of the font's size. The cursor (an underline on the cell's last two
 // lines) and blinking characters show only in their "on" phase.
 Picture RasterText(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn);
 
 // Where a picture goes in a window of windowWidth x windowHeight: the largest 4:3 rectangle
-// that fits, centred. `integer` snaps it to a whole multiple of the mode's natural 4:3
-// size (baseWidth x baseHeight) when the window holds at least one.
+// that fits, centred. `integer` snaps it to a whole multiple of baseWidth x baseHeight (the
+// mode's width and the 4:3 height that goes with it) when the window holds at least one.
 ViewRect ViewArea(int windowWidth, int windowHeight, int baseWidth, int baseHeight, bool integer);
 
 // The picture scaled into `area` of an ARGB8888 canvas of width x height, each canvas

@@ -17,7 +17,6 @@ namespace {
 constexpr uint64_t cursorPhaseMs = 16 * 1000 / 70, blinkPhaseMs = 32 * 1000 / 70;
 constexpr uint64_t presentIntervalMs = 40;
 constexpr int textBaseWidth = 720, textBaseHeight = 540;  // 720 x 400 cells on a 4:3 tube
-constexpr int pictureBaseWidth = 640, pictureBaseHeight = 480;
 
 void Deliver(pc::Machine& machine, const KeyEvent& event) {
   if (event.kind == KeyEvent::Kind::ctrlBreak) {
@@ -61,7 +60,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
 }
 
 WindowHost::WindowHost(SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options)
-    : window_(window), renderer_(renderer), options_(options), font_(TextFont::Load()) {
+    : window_(window), renderer_(renderer), options_(options), vgaFont_(TextFont::Vga()),
+      egaFont_(TextFont::Ega()) {
   if (!options_.mute) audio_ = SpeakerAudio::Open();
   SDL_StartTextInput();
 }
@@ -79,9 +79,12 @@ WindowHost::~WindowHost() {
 void WindowHost::Present(pc::Machine& machine) {
   const pc::ScanOut screen = machine.Scanout();
   const uint64_t now = SDL_GetTicks64();
+  // The EGA's text has 14-line cells, the VGA's 16.
+  const bool egaText = screen.text && screen.rows > 0 && screen.height / screen.rows == 14;
+  const std::optional<TextFont>& font = egaText ? egaFont_ : vgaFont_;
   Picture picture;
-  if (screen.text && font_) {
-    picture = RasterText(screen, *font_, now / cursorPhaseMs % 2 == 0, now / blinkPhaseMs % 2 == 0);
+  if (screen.text && font) {
+    picture = RasterText(screen, *font, now / cursorPhaseMs % 2 == 0, now / blinkPhaseMs % 2 == 0);
   } else {
     picture = Picture{screen.width, screen.height, screen.rgb};  // without the font, the adapter's own
   }
@@ -91,9 +94,8 @@ void WindowHost::Present(pc::Machine& machine) {
                     picture.height == shown_.height && picture.rgb == shown_.rgb;
   lastPresentMs_ = now;
   if (same) return;
-  const bool text = screen.text;
-  const ViewRect area = ViewArea(width, height, text ? textBaseWidth : pictureBaseWidth,
-                                 text ? textBaseHeight : pictureBaseHeight, !options_.smooth);
+  // Every mode fills the 4:3 tube; sharp scaling takes whole multiples of its width.
+  const ViewRect area = ViewArea(width, height, picture.width, picture.width * 3 / 4, !options_.smooth);
   // Sharp scaling is done here, pixel for pixel; smooth scaling is the renderer's filter.
   const int textureWidth = options_.smooth ? picture.width : width;
   const int textureHeight = options_.smooth ? picture.height : height;

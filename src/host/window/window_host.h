@@ -53,7 +53,7 @@ class WindowHost : public pc::Host {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   WindowOptions options_;
-  std::optional<TextFont> font_;
+  std::optional<TextFont> vgaFont_, egaFont_;
   std::unique_ptr<SpeakerAudio> audio_;
   std::vector<uint32_t> canvas_;
   ViewRect area_;
