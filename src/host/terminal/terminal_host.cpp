@@ -40,26 +40,29 @@ std::unique_ptr<TerminalHost> TerminalHost::Open(const TerminalOptions& options)
     answers = ParseQueryAnswers(session->Ask(terminalQuery, QueryAnswered, queryTimeoutMs));
   }
   const Capabilities capabilities = ChooseCapabilities(options.graphics, answers, environment);
-  return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(session), capabilities, options.mute));
+  int wakeFds[2];
+  if (pipe(wakeFds) != 0) return nullptr;  // no way to stop a key reader
+  return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(session), capabilities, options.mute, wakeFds));
 }
 
-TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute)
-    : session_(std::move(session)), capabilities_(capabilities), screen_(capabilities), mute_(mute) {
+TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute,
+                           const int wakeFds[2])
+    : session_(std::move(session)),
+      capabilities_(capabilities),
+      screen_(capabilities),
+      mute_(mute),
+      wakeFds_{wakeFds[0], wakeFds[1]} {
   if (!mute_) audio_ = SpeakerAudio::Open();
-  if (pipe(wakeFds_) != 0) wakeFds_[0] = wakeFds_[1] = -1;
   reader_ = std::thread(&TerminalHost::ReadKeys, this);
 }
 
 TerminalHost::~TerminalHost() {
-  if (wakeFds_[1] >= 0) {
-    const char stop = 0;
-    (void)!write(wakeFds_[1], &stop, 1);
-  }
-  if (reader_.joinable()) reader_.join();
-  for (int fd : wakeFds_) {
-    if (fd >= 0) close(fd);
-  }
-  if (audio_) audio_->Drain();
+  const char stop = 0;
+  (void)!write(wakeFds_[1], &stop, 1);
+  reader_.join();
+  close(wakeFds_[0]);
+  close(wakeFds_[1]);
+  if (audio_) audio_->Drain();  // the last tone is heard to its end
 }
 
 void TerminalHost::ReadKeys() {

@@ -38,7 +38,8 @@ class TerminalHost : public pc::Host {
   void Speaker(pc::Machine& machine, uint32_t frequencyHz) override;
 
  private:
-  TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute);
+  TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute,
+               const int wakeFds[2]);
   void ReadKeys();
   bool DeliverKeys(pc::Machine& machine);  // true if any key (or a break) was handed over
   void Present(pc::Machine& machine);
@@ -56,7 +57,7 @@ class TerminalHost : public pc::Host {
   std::condition_variable keyArrived_;
   std::deque<KeyEvent> keys_;
   std::atomic<bool> keysWaiting_ = false;
-  int wakeFds_[2] = {-1, -1};
+  int wakeFds_[2];  // a byte written here stops the reader
   std::thread reader_;
 };
 
