@@ -33,7 +33,8 @@ class Ati final : public SuperVgaChip {
     }
   }
   uint8_t ReadPort(uint16_t port) override {
-    if (port == indexPort || index_ < 0xA0) return 0xFF;
+    if (port == indexPort) return 0xFF;  // write-only
+    if (index_ < 0xA0) return 0x00;     // no register there
     if (index_ == configuration) return static_cast<uint8_t>((extended_[index_ - 0xA0] & ~0x20) | Bit512KB());
     if (index_ == memorySize28800) return static_cast<uint8_t>((extended_[index_ - 0xA0] & ~0x18) | Bits28800());
     return extended_[index_ - 0xA0];

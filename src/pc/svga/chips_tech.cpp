@@ -43,7 +43,8 @@ class ChipsTech final : public SuperVgaChip {
       case extendedEnable: return (setup_ & setupMode) != 0 ? enable_ : 0xFF;
       case indexPort: return Enabled() ? index_ : 0xFF;
       default:
-        if (!Enabled() || index_ >= extended_.size()) return 0xFF;
+        if (!Enabled()) return 0xFF;
+        if (index_ >= extended_.size()) return 0x00;  // no register there
         return index_ == 0x00 ? ChipVersion() : extended_[index_];
     }
   }
