@@ -2,6 +2,8 @@
 // on each memory size the board was sold with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pc/svga/boards.h"
 #include "svga_fixture.h"
 
