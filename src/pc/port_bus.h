@@ -85,7 +85,6 @@ class PortBus {
   void StartRecording(std::size_t capacity = std::size_t{1} << 18);
   void StopRecording() { recorder_.active = 0; }
   bool Recording() const { return recorder_.active != 0; }
-  void Record(const BusAccess& access) { recorder_.Record(access); }
   std::vector<BusAccess> Recorded() const;
   uint64_t RecordingLost() const { return recorder_.lost; }
   void ClearRecorded() { recorder_.count = recorder_.lost = 0; }
@@ -101,7 +100,7 @@ class PortBus {
             static_cast<uint16_t>(word >> 24), static_cast<uint8_t>(word >> 40), ((word >> 48) & 1) != 0};
   }
 
-  // Writes and reads in the video range that neither the adapter nor its chipset decode.
+  // The device that claimed a port outside the display adapter's range, if any.
   PortDevice* ClaimantOf(uint16_t port) const;
 
  private:
