@@ -110,6 +110,20 @@ TEST(KeyDecoder, KeysWithoutDosCodeAreSkipped) {
   EXPECT_EQ(Decode("\x1bx\x1b[?62;c\xe2\x82\xac" "b"), (std::vector<KeyEvent>{Key('b', 0x30)}));
 }
 
+TEST(KeyDecoder, LateTerminalRepliesTypeNothing) {
+  // Replies to the start-up query that come after it gave up waiting.
+  EXPECT_EQ(Decode("a\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[?62;c\x1bP>|kitty(0.26.5)\x1b\\b"),
+            (std::vector<KeyEvent>{Key('a', 0x1E), Key('b', 0x30)}));
+  // A reply split over two reads.
+  KeyDecoder decoder("xterm-256color");
+  decoder.Push("\x1b_Gi=31;");
+  decoder.Push("OK\x1b");
+  decoder.Push("\\c");
+  KeyEvent event;
+  ASSERT_EQ(decoder.Next(event), KeyDecoder::Status::key);
+  EXPECT_EQ(event, Key('c', 0x2E));
+}
+
 TEST(KeyDecoder, UnknownTerminalTypeStillDecodesXtermSequences) {
   EXPECT_EQ(Decode("\x1b[A", "no-such-terminal"), (std::vector<KeyEvent>{Key(0, 72)}));
 }

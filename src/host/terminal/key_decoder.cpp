@@ -101,6 +101,31 @@ KeyDecoder::KeyDecoder(const char* terminalName)
 KeyDecoder::~KeyDecoder() { termkey_destroy(termKey_); }
 
 void KeyDecoder::Push(std::string_view bytes) {
+  // A reply comes in one piece from the terminal; one that begins in this read is known
+  // by its first three bytes, which no typing produces at once.
+  constexpr std::string_view replyStart = "\x1b_G";
+  constexpr size_t longestReply = 4096;  // beyond this it was no reply
+  size_t keys = 0;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (inReply_) {
+      const bool end = replyEscape_ && bytes[at] == '\\';
+      replyEscape_ = bytes[at] == '\x1b';
+      if (end || ++replyLength_ > longestReply) {
+        inReply_ = false;
+        keys = at + 1;
+      }
+    } else if (bytes.substr(at).starts_with(replyStart)) {
+      Forward(bytes.substr(keys, at - keys));
+      inReply_ = true;
+      replyEscape_ = false;
+      replyLength_ = 0;
+      at += replyStart.size() - 1;
+    }
+  }
+  if (!inReply_) Forward(bytes.substr(keys));
+}
+
+void KeyDecoder::Forward(std::string_view bytes) {
   while (!bytes.empty()) {
     const size_t taken = termkey_push_bytes(termKey_, bytes.data(), bytes.size());
     if (taken == 0 || taken == static_cast<size_t>(-1)) return;  // buffer full: drop the rest

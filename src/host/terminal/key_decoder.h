@@ -19,6 +19,8 @@ class KeyDecoder {
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
 
+  // Terminal replies that arrive among the keys are dropped: control strings and CSI
+  // reports by the decoder, kitty's graphics replies (ESC _ G ... ESC \) here.
   void Push(std::string_view bytes);
 
   enum class Status { key, none, incomplete };
@@ -31,7 +33,12 @@ class KeyDecoder {
   static constexpr int escapeWaitMs = 25;
 
  private:
+  void Forward(std::string_view bytes);
+
   TermKey* termKey_;
+  // Inside a graphics reply: how many bytes so far, and whether the last was ESC.
+  bool inReply_ = false, replyEscape_ = false;
+  size_t replyLength_ = 0;
 };
 
 }  // namespace frontend

@@ -27,7 +27,7 @@ int64_t CoarseNowMs() {
 // whole images more.
 int64_t PresentIntervalMs(Graphics graphics) { return graphics == Graphics::blocks ? 40 : 100; }
 
-constexpr int queryTimeoutMs = 150;
+constexpr int queryTimeoutMs = 200;
 
 }  // namespace
 
