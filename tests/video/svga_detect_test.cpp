@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "pc/svga/boards.h"
 #include "svga_fixture.h"
@@ -84,8 +85,9 @@ TEST_P(DetectionMatrix, SecondCallReturnsTheStoredResultWithoutPortAccess) {
 // restores CR0C, the Paradise bank test puts both bytes back. (On an EGA, whose registers
 // read FFh, the probes would move the start address; the driver probes only after finding
 // a VGA.)
-TEST_P(DetectionMatrix, ProbingLeavesTheTextScreenIntact) {
-  if (GetParam().board.kind == AdapterKind::ega) GTEST_SKIP() << "the driver never probes an EGA";
+class ProbingOnAVga : public testing::TestWithParam<Identification> {};
+
+TEST_P(ProbingOnAVga, LeavesTheTextScreenIntact) {
   SvgaMachine machine(GetParam().board);
   pc::Pokeb(0xB800, 0, 'V');
   pc::Pokeb(0xB800, 1, 0x1E);
@@ -97,7 +99,16 @@ TEST_P(DetectionMatrix, ProbingLeavesTheTextScreenIntact) {
   EXPECT_EQ(after.rgb, before.rgb);
 }
 
+std::vector<Identification> VgaBoards() {
+  std::vector<Identification> boards;
+  for (const Identification& row : identifications) {
+    if (row.board.kind != AdapterKind::ega) boards.push_back(row);
+  }
+  return boards;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBoard, DetectionMatrix, testing::ValuesIn(identifications), Casename);
+INSTANTIATE_TEST_SUITE_P(EveryVgaBoard, ProbingOnAVga, testing::ValuesIn(VgaBoards()), Casename);
 
 TEST(DetectionMatrixCoverage, EveryBoardAndMemorySizeHasARow) {
   std::size_t cells = 0;
