@@ -1,6 +1,7 @@
 // A chipset named with -v or in VELMO reaches Selectsvga and the 640 x 480 x 256 mode on
 // every board, and rows written through the driver's front show on the screen, as the
-// named chip and the real one make them.
+// named chip and the real one make them; and what graphics initialisation makes of a
+// Cirrus board.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "frame/options.h"
 #include "frame/settings.h"
 #include "pc/svga/boards.h"
+#include "support/program_exit.h"
 #include "support/test_machine.h"
 #include "svga_fixture.h"
 #include "video/driver.h"
@@ -114,6 +116,29 @@ TEST_P(NamedChipset, GivenInVelmo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, NamedChipset, testing::ValuesIn(namedCases), Casename);
+
+// A board found only by the Cirrus handshake has no 640 x 480 x 256 mode, so it counts as
+// not found: detection falls back to 360 x 480 x 256, and choosing SVGA is refused.
+TEST(CirrusBoard, AutodetectFallsBackToTheUnchainedMode) {
+  TestMachineOptions options;
+  options.adapter = AdapterKind::cirrus;
+  TestMachine machine(options);
+  Resetsettings();
+  Initializegraphics();
+  EXPECT_EQ(VideoType, VGA256X);
+  EXPECT_EQ(screenWidth, 360);
+  EXPECT_TRUE(svgaChipset.cirrus);
+}
+
+TEST(CirrusBoard, ChoosingSvgaCannotDetectABoard) {
+  TestMachineOptions options;
+  options.adapter = AdapterKind::cirrus;
+  TestMachine machine(options);
+  Resetsettings();
+  VideoType = SVGA;
+  EXPECT_THROW(Initializegraphics(), testing_support::ProgramExit);
+  EXPECT_EQ(machine.Output(), "velmo: Cannot detect SVGA board\n");
+}
 
 }  // namespace
 }  // namespace svga_test
