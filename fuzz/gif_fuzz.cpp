@@ -1,4 +1,4 @@
-// Fuzz target: the input bytes as a picture file, shown by the display flow on a fresh
+// Fuzz target: the input bytes as a picture file, shown by the display flow on the
 // emulated PC. A fatal error is a valid outcome (it unwinds here); anything the
 // sanitizers report, a hang or a crash is a fault.
 #include <unistd.h>
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "colour/state.h"
@@ -58,6 +60,24 @@ Display Choosedisplay(const uint8_t* data, size_t size) {
   return displays[size == 0 ? 0 : data[0] % (sizeof displays / sizeof displays[0])];
 }
 
+// One machine per adapter for the whole run: building one costs far more than showing a
+// small input. Every program global is reset per input; the machine keeps only its mode,
+// which each picture sets again.
+pc::Machine& Machinewith(pc::AdapterKind adapter) {
+  static FuzzHost host;
+  static std::map<pc::AdapterKind, std::unique_ptr<pc::Machine>> machines;
+  std::unique_ptr<pc::Machine>& machine = machines[adapter];
+  if (machine == nullptr) {
+    pc::MachineConfig config;
+    config.adapter = adapter;
+    config.mounts = {{'C', Directory().string()}};
+    config.hostWorkingDirectory = Directory().string();
+    machine = std::make_unique<pc::Machine>(config);
+    machine->AttachHost(&host);
+  }
+  return *machine;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,13 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
   const Display display = Choosedisplay(data, size);
-  pc::MachineConfig config;
-  config.adapter = display.adapter;
-  config.mounts = {{'C', Directory().string()}};
-  config.hostWorkingDirectory = Directory().string();
-  FuzzHost host;
-  pc::Machine machine(config);
-  machine.AttachHost(&host);
+  pc::Machine& machine = Machinewith(display.adapter);
   pc::MakeCurrent(&machine);
   pc::SetExitHandler(Unwind);
   Resetframestate();
@@ -97,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pictureFile != nullptr) pc::Fclose(pictureFile);
     pictureFile = nullptr;
   }
+  while (pc::Kbhit()) pc::Getch();  // nothing left over for the next input
   pc::SetExitHandler(nullptr);
   pc::MakeCurrent(nullptr);
   return 0;

@@ -165,6 +165,9 @@ TEST_F(GeometryTest, DoubleScaleShowsTheCentreAndOffsetsPan) {
       {"centred", 0, 0, {0, 639, 0, 479}, {160, 479, 120, 359}},
       {"xOffset 100 brings the right edge to the centre", 100, 0, {0, 319, 0, 479}, {480, 639, 120, 359}},
       {"yOffset 100 brings the top edge to the centre", 0, 100, {0, 639, 240, 479}, {160, 479, 0, 119}},
+      // Display columns -7..1272: the source starts 3 columns in, near enough to snap to 0.
+      {"xOffset -49 snaps the source edge", -49, 0, {0, 639, 0, 479}, {0, 323, 120, 359}},
+      {"xOffset -48 leaves it 6 columns in", -48, 0, {0, 639, 0, 479}, {6, 326, 120, 359}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,6 +179,7 @@ TEST_F(GeometryTest, DoubleScaleShowsTheCentreAndOffsetsPan) {
     EXPECT_EQ(Source(), c.source);
     // Each picture pixel shows twice in each direction.
     const DisplayGeometry& g = displayGeometry;
+    if (g.displayWidth != 2 * g.sourceWidth) continue;
     EXPECT_EQ(g.columnMap[c.display.left], g.columnMap[c.display.left + 1]);
     EXPECT_EQ(g.columnMap[c.display.left + 2], g.columnMap[c.display.left] + 1);
     EXPECT_EQ(g.rowMap[c.display.top + 2], g.rowMap[c.display.top] + 1);

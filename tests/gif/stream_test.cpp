@@ -10,6 +10,7 @@
 #include "gif/fatal_check.h"
 #include "gif/gif_fixture.h"
 #include "gif/stream.h"
+#include "pc/far_heap.h"
 #include "support/gif_builder.h"
 #include "support/gif_encoder.h"
 
@@ -229,6 +230,53 @@ TEST_F(StreamTest, AGraphicControlWithAShortBlockSizeSwallowsTheNextBytes) {
   Show(gif.Data(), vga256Mode);
   EXPECT_TRUE(Inscreen());
   EXPECT_FALSE(Whiteshown());
+}
+
+TEST_F(StreamTest, SubBlocksAfterAGraphicControlEndThePicture) {
+  // The extension's six bytes are read; the length byte of an extra sub-block is then
+  // taken as a block introducer, which ends the picture without a word.
+  GifBuilder gif;
+  gif.Header().ScreenWithTable(4, 4, grey).Bytes({0x21, 0xF9, 4, 0, 0, 0, 0, 0, 3, 'a', 'b', 'c', 0});
+  Whiteimage(gif).Trailer();
+  host_.messages.clear();
+  Show(gif.Data(), vga256Mode);
+  EXPECT_TRUE(Inscreen());
+  EXPECT_FALSE(Whiteshown());
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(StreamTest, AFileWithoutGlobalTableKeepsTheLastFilesCountAndBackground) {
+  GifBuilder first;
+  first.Header().ScreenWithTable(4, 4, Palette(256, Rgb{9, 9, 9}), 77);
+  Whiteimage(first).Trailer();
+  Show(first.Data(), vga256Mode);
+  GifBuilder second;
+  second.Header().Screen(4, 4).Image(0, 0, 4, 4, Tableflag(2)).Table(grey, 2);
+  second.Raster(2, LzwEncode(std::vector<uint8_t>(16, 3), 2)).Trailer();
+  VideoType = AUTODETECT;
+  Boot(pc::AdapterKind::vga);
+  // A new machine, but the same program state: carry the first file's values over.
+  Show(first.Data(), vga256Mode);
+  VideoType = AUTODETECT;
+  Openpicture(second.Data());
+  Showgif();
+  Closepicture();
+  EXPECT_EQ(gifPicture.pictureColors, 256);  // the count of the table read last
+  EXPECT_EQ(gifPicture.backgroundIndex, 77);
+  EXPECT_TRUE(Whiteshown() || !Screen().text);
+}
+
+TEST_F(StreamTest, ThousandsOfImagesLeaveNothingAllocated) {
+  GifBuilder gif;
+  gif.Header().Screen(320, 200);
+  for (int i = 0; i < 3000; ++i) {
+    gif.Control(i % 4, 0, i % 2 == 0, 0).Image(static_cast<uint16_t>(i % 320), static_cast<uint16_t>(i % 200), 1, 1, Tableflag(1));
+    gif.Table({{0, 0, 0}, {255, 255, 255}}, 1).Raster(2, LzwEncode({1}, 2));
+  }
+  gif.Trailer();
+  Show(gif.Data(), vga256Mode);
+  EXPECT_EQ(machine_->Heap().BlockCount(), 0U);
+  EXPECT_EQ(Screenpixel(Screen(), 2997 % 320, 2997 % 200), (Pixel{63, 63, 63}));  // disposal 1: kept
 }
 
 TEST_F(StreamTest, TheLastOfTwoGraphicControlsWinsAndOneWithoutImageCarriesToTheNextFile) {
