@@ -65,12 +65,27 @@ uint32_t InterleavedOffset(const Frame& f, uint32_t address, int rowScan) {
   return address;
 }
 
+// The colours of the frame, looked up once: the DAC (through the PEL mask) for 8-bit
+// pixels and the attribute palette for 4-bit ones.
 class Colors {
  public:
-  explicit Colors(const VideoAdapter& video) : video_(video) {}
+  explicit Colors(const VideoAdapter& video) : video_(video) {
+    for (unsigned i = 0; i < 256; ++i) dac_[i] = DacColor(static_cast<uint8_t>(i));
+    const auto& ar = video.Attribute();
+    for (unsigned pixel = 0; pixel < 16; ++pixel) {
+      pixel4_[pixel] = Attribute(ar[static_cast<uint8_t>(pixel & ar[arColorPlaneEnable] & 0x0F)]);
+    }
+  }
 
-  // The colour of a value leaving the attribute palette (AR00-AR0F) or of a direct
-  // 8-bit pixel.
+  const Rgb& Dac(uint8_t index) const { return dac_[index]; }
+  const Rgb& Pixel4(unsigned pixel) const { return pixel4_[pixel & 0x0F]; }
+
+ private:
+  Rgb DacColor(uint8_t index) const {
+    const auto& entry = video_.Palette().Entry(static_cast<uint8_t>(index & video_.Palette().PixelMask()));
+    return {Widen(entry[0]), Widen(entry[1]), Widen(entry[2])};
+  }
+  // The colour of a value leaving the attribute palette (AR00-AR0F).
   Rgb Attribute(uint8_t paletteValue) const {
     if (video_.IsEga()) return EgaMonitor(paletteValue);
     const auto& ar = video_.Attribute();
@@ -78,18 +93,8 @@ class Colors {
     const uint8_t index = (ar[arModeControl] & arModeP54Select)
                               ? static_cast<uint8_t>((paletteValue & 0x0F) | (select & 0x0F) << 4)
                               : static_cast<uint8_t>((paletteValue & 0x3F) | (select & 0x0C) << 4);
-    return Dac(index);
+    return DacColor(index);
   }
-  Rgb Dac(uint8_t index) const {
-    const auto& entry = video_.Palette().Entry(static_cast<uint8_t>(index & video_.Palette().PixelMask()));
-    return {Widen(entry[0]), Widen(entry[1]), Widen(entry[2])};
-  }
-  Rgb Pixel4(unsigned pixel) const {
-    const auto& ar = video_.Attribute();
-    return Attribute(ar[static_cast<uint8_t>(pixel & ar[arColorPlaneEnable] & 0x0F)]);
-  }
-
- private:
   // The EGA's monitor takes the 6 attribute bits as rgbRGB in 350-line modes and as
   // IRGB (colour 6 shown brown) in 200-line modes.
   Rgb EgaMonitor(uint8_t value) const {
@@ -105,6 +110,8 @@ class Colors {
   }
 
   const VideoAdapter& video_;
+  std::array<Rgb, 256> dac_{};
+  std::array<Rgb, 16> pixel4_{};
 };
 
 void Put(ScanOut& out, int x, int y, const Rgb& color) {
@@ -213,8 +220,8 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
         out.cursorRow = row;
       }
       if (blank) continue;
-      const Rgb foreground = colors.Pixel4(attribute & 0x0Fu);
-      const Rgb background = colors.Pixel4(blink ? (attribute >> 4) & 0x07u : attribute >> 4);
+      const Rgb& foreground = colors.Pixel4(attribute & 0x0Fu);
+      const Rgb& background = colors.Pixel4(blink ? (attribute >> 4) & 0x07u : attribute >> 4);
       for (int line = 0; line < charHeight; ++line) {
         unsigned glyph = video.PlaneByte(2, character * 32u + static_cast<uint32_t>(line));
         if (cursorHere && line >= cursorFirst && line <= cursorLast) glyph = 0xFF;
