@@ -63,6 +63,9 @@ constexpr std::string_view cursorDisableBit =
     "cursor-off bit. DOSBox writes start 1Eh / end 00h instead (bit 5 clear).";
 constexpr std::string_view egaCursorStartWriteOnly =
     "On the EGA CR0A is write-only and reads as the open bus (FFh); DOSBox's EGA reads it back.";
+constexpr std::string_view egaHasNoDac =
+    "The EGA has no DAC: 3C6h-3C9h are undecoded and read as the open bus (FFh). DOSBox's EGA "
+    "answers 3C8h with the last value written there.";
 }  // namespace why
 
 inline constexpr std::array allowedDifferences{
@@ -87,6 +90,8 @@ inline constexpr std::array allowedDifferences{
     AllowedDifference{"ega", "text-odd-even", 28, "00", "41", why::oddEvenReadMap},
 
     AllowedDifference{machines::et3000, "probe08-tseng", 20, "00", "40", why::et3000AfterTextMode},
+    AllowedDifference{"ega", "dac-read", 15, "FF", "10", why::egaHasNoDac},
+
     AllowedDifference{machines::et3000, "probe08-tseng", 22, "AA", "2A", why::et3000SegmentReadBack},
     AllowedDifference{machines::et3000, "bank-tseng4", 174, "FF", "7F", why::et3000SegmentReadBack},
 
