@@ -69,6 +69,21 @@ void PictureScenario() {
   pc::Printf("done\n");
 }
 
+// The top half of the quarters, then the program keeps testing for keys (as the decoder
+// does between blocks) until the file `go` appears; then the rest, and a key wait.
+void ProgressScenario(const std::string& directory) {
+  frontend_test::DrawQuarters();
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) pc::Pokeb(0xA000, static_cast<uint16_t>(y * 320 + x), 0);
+  }
+  while (!std::ifstream(directory + "/go")) {
+    pc::Kbhit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  frontend_test::DrawQuarters();
+  pc::Getch();
+}
+
 TEST(TerminalScenario, Run) {
   const char* scenario = std::getenv(scenarioVariable);
   if (scenario == nullptr) GTEST_SKIP() << "run inside a terminal by the tests below";
@@ -82,6 +97,7 @@ TEST(TerminalScenario, Run) {
   pc::MakeCurrent(&machine);
   if (std::string(scenario) == "text") TextScenario();
   if (std::string(scenario) == "picture") PictureScenario();
+  if (std::string(scenario) == "progress") ProgressScenario(std::getenv("VELMO_TERMINAL_DIRECTORY"));
   std::fflush(stdout);
   pc::MakeCurrent(nullptr);
 }
@@ -100,8 +116,8 @@ class TerminalHostTest : public ::testing::Test {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     session_ = std::make_unique<TmuxSession>(
         SelfPath() + " --gtest_filter=TerminalScenario.Run", columns, rows,
-        std::string("TERM=tmux-256color COLORTERM=truecolor VELMO_TERMINAL_PID_FILE=") + files_.Path() +
-            "/pid " + scenarioVariable + "=" + scenario);
+        std::string("TERM=tmux-256color COLORTERM=truecolor VELMO_TERMINAL_DIRECTORY=") + files_.Path() +
+            " VELMO_TERMINAL_PID_FILE=" + files_.Path() + "/pid " + scenarioVariable + "=" + scenario);
   }
   // The scenario's process id, which it writes when it starts.
   pid_t ScenarioPid() {
@@ -230,6 +246,21 @@ TEST_F(TerminalHostTest, PictureAsHalfBlocksThenTextAgain) {
   session_->Keys("Space");
   ASSERT_TRUE(session_->WaitForText("EXIT=0")) << session_->Text();
   EXPECT_NE(session_->Text().find("done"), std::string::npos);
+}
+
+TEST_F(TerminalHostTest, RowsShowWhileTheProgramDrawsOn) {
+  Start("progress");
+  // Only the top half is drawn, and the program is not waiting: the rows show anyway.
+  ASSERT_TRUE(session_->WaitFor([](TmuxSession& s) {
+    return s.Cells()[2][10].foreground == Colour::Rgb(frontend_test::quarterRgb[0]);
+  })) << session_->Text();
+  EXPECT_EQ(session_->Cells()[20][10].foreground, black);
+  files_.WriteFile("go");
+  EXPECT_TRUE(session_->WaitFor([](TmuxSession& s) {
+    return s.Cells()[20][10].foreground == Colour::Rgb(frontend_test::quarterRgb[2]);
+  })) << session_->Text();
+  session_->Keys("Space");
+  EXPECT_TRUE(session_->WaitForText("EXIT=0"));
 }
 
 }  // namespace
