@@ -35,8 +35,9 @@ constexpr std::string_view textColourDontCare =
     "(it matters only in read mode 1). DOSBox loads 0Fh in every mode.";
 constexpr std::string_view chainedClear =
     "The BIOS clears mode 13h memory through the chain-4 window, which reaches a quarter of each "
-    "plane (IBM rule: offsets 0 mod 4; Tseng linear rule: the first 16 KB), so text attributes in "
-    "plane 1 and the font in plane 2 survive until Setvga256x clears. DOSBox clears all memory.";
+    "plane (IBM rule: offsets 0 mod 4; Tseng linear rule: the first 16 KB), so part of the text "
+    "attributes in plane 1 and, under IBM's rule, the font in plane 2 survive until Setvga256x "
+    "clears. DOSBox clears all memory.";
 constexpr std::string_view lineCompareBit =
     "CR11 bit 7 write-protects CR00-CR07 except CR07 bit 4 (line compare bit 8), which takes the "
     "write and reads back. DOSBox applies the bit internally but reads back the old CR07.";
