@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "emulated_screens.h"
 #include "host/window/text_font.h"
@@ -143,6 +144,19 @@ TEST_F(EgaWindowHostTest, TextDrawnWithTheEgaFont) {
   WriteText(sampleText);
   ShowAndType("x");
   ExpectText(host_->Shown(), *font, sampleText);
+}
+
+TEST_F(WindowHostTest, RowsShowWhileTheProgramDrawsOn) {
+  frontend_test::DrawQuarters();
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) pc::Pokeb(0xA000, static_cast<uint16_t>(y * 320 + x), 0);
+  }
+  // The program tests for a key between blocks of rows; once in a while that shows them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(pc::Kbhit());
+  const Picture shown = host_->Shown();
+  EXPECT_EQ(PixelAt(shown, shown.width / 4, shown.height / 3), frontend_test::quarterRgb[0]);
+  EXPECT_EQ(PixelAt(shown, shown.width / 4, shown.height * 2 / 3), 0u);
 }
 
 TEST_F(WindowHostTest, KeyPressesAndTextBecomeDosKeys) {
