@@ -6,8 +6,9 @@
 // How the core consults a chipset:
 // - Ports. ClaimsPort is asked once, at attach, for every port of 3B0h-3DFh except the
 //   sequencer and graphics controller ports 3C4h/3C5h/3CEh/3CFh, which stay the core's;
-//   claimed ports go to WritePort/ReadPort instead of the core. Ports outside that range that the chip
-//   decodes (ATI 1CEh/1CFh, C&T 46E8h/103h) are listed by ExtraPorts and put on the bus.
+//   claimed ports go to WritePort/ReadPort instead of the core. Ports outside that range
+//   that the chip decodes (ATI 1CEh/1CFh, C&T 46E8h/103h) are listed by ExtraPorts and put
+//   on the bus.
 // - Indexed registers. ClaimsIndex is asked once per (file, index) for the extension
 //   indexes of the sequencer (05h-FFh) and graphics controller (09h-FFh) and for every
 //   index of the CRTC and attribute controller; claimed indexes go to WriteIndexed /
@@ -16,10 +17,10 @@
 //   VideoAdapter::WriteStandard). Unclaimed undefined indexes read 00h, writes ignored.
 //   (The standard SR and GR indexes are the core's alone: the planar pixel path is a run
 //   of writes to them and must not call out of line.)
-// - After every write the chip handled, the core recomputes its derived state: the bank
-//   mapping (Mapping) and the packed display mode (PackedDisplayMode) are asked again,
-//   as they are after writes to Misc Output, GR06 and SR04 — so a chip whose bank bits sit
-//   in Misc Output reads them there through Core().Misc().
+// - After every access the chip handled, the core recomputes its derived state and asks
+//   for the bank mapping (Mapping) again, as it does after writes to Misc Output, GR06 and
+//   SR04 — so a chip whose bank bits sit in Misc Output reads them there through
+//   Core().Misc(). PackedDisplayMode is asked at every scan-out.
 // - Memory. Mapping gives separate read and write offsets, added to the CPU offset inside
 //   the GR06 window before the plane addressing (so in planar and odd/even modes they count
 //   plane bytes, under chain-4 CPU bytes). With packed set, CPU accesses address
