@@ -65,17 +65,19 @@ void Storedirectory(const std::string& path, char* buffer) {
 }
 
 // Positions 0 .. 69 blank, the end mark after them, then the arguments each followed by
-// one blank. Arguments beyond the typed part are cut at its end, so the selected file's
-// positions are never overwritten.
+// one blank. The arguments go into the typed part only, so the selected file's positions
+// are never overwritten; the first one that does not fit is left out whole, with the
+// ones after it, since an argument cut short would change its meaning.
 void Buildcommandline(int argumentCount, char** arguments) {
   std::memset(commandLine, ' ', commandLength);
   commandLine[commandLength] = '\0';
-  int length = 0;
-  for (int argument = 1; argument < argumentCount && length < typedLength; ++argument) {
-    for (const char* text = arguments[argument]; *text != '\0' && length < typedLength; ++text) {
-      commandLine[length++] = *text;
-    }
-    if (length < typedLength) commandLine[length++] = ' ';
+  size_t length = 0;
+  for (int argument = 1; argument < argumentCount; ++argument) {
+    const size_t size = std::strlen(arguments[argument]);
+    if (length + size > static_cast<size_t>(typedLength)) break;
+    std::memcpy(commandLine + length, arguments[argument], size);
+    length += size;
+    if (length < static_cast<size_t>(typedLength)) commandLine[length++] = ' ';
   }
   commandLine[length] = '\0';
 }

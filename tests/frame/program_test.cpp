@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -89,6 +90,22 @@ TEST_F(ProgramStartTest, CommandLineHoldsTheArgumentsEachFollowedByABlank) {
     Keys({escape});
   });
   EXPECT_EQ(Run({"-b", "150", "NOFILE.GIF"}), 0);
+}
+
+// An argument that would run past the typed part is left out whole, with the ones after
+// it: cut short, -b150 would become -b1.
+TEST_F(ProgramStartTest, ArgumentsBeyondTheTypedPartAreLeftOutWhole) {
+  std::vector<std::string> arguments(7, "-mnsYZ");
+  arguments.insert(arguments.end(), {"-c80", "-b150", "SUNSET.GIF"});
+  std::string kept;
+  for (int i = 0; i < 8; ++i) kept += arguments[static_cast<size_t>(i)] + " ";
+  Start();
+  Then([&] { Keys({Ascii(' ')}); });  // the message of the first command
+  Then([&] {
+    EXPECT_EQ(std::string(commandLine, kept.size() + 1), kept + '\0');
+    Keys({escape});
+  });
+  EXPECT_EQ(Run(arguments), 0);
 }
 
 TEST_F(ProgramStartTest, WithoutArgumentsTheLineIsAnEndMarkAndBlanks) {
