@@ -3,6 +3,7 @@
 // outcome its index predicts. Skipped when the corpus is not there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,16 @@ std::vector<uint8_t> Readfile(const std::filesystem::path& path) {
 
 // Each image's own rectangle of indices, as the decoder hands its rows on, plus the
 // logical screen composed by drawing every image in order over the background index.
+struct Placement {
+  uint16_t left, top, width, height;
+  std::vector<uint8_t> table;  // 3 bytes per entry, colorCount entries
+  bool transparent;
+  uint8_t transparentIndex;
+  int disposal;
+};
 struct Decoded {
   std::vector<std::vector<uint8_t>> images;
+  std::vector<Placement> placements;
   std::vector<uint8_t> screen;
   uint16_t width = 0, height = 0;
   const uint8_t* lastTable = nullptr;
@@ -83,6 +92,11 @@ class CorpusTest : public MachineTest {
       Readimagedescriptor();
       decoded.lastTable = gifImage.colorTable;
       decoded.images.emplace_back(size_t{gifImage.imageWidth} * gifImage.imageHeight, 0);
+      const GraphicControl& control = graphicControl;
+      decoded.placements.push_back({gifImage.imageLeft, gifImage.imageTop, gifImage.imageWidth, gifImage.imageHeight,
+                                    std::vector<uint8_t>(gifImage.colorTable, gifImage.colorTable + 3 * gifPicture.colorCount),
+                                    control.transparentFlag, control.transparentIndex, control.disposalMethod});
+      graphicControl = GraphicControl{};  // it applies to this image only
       rowBuffer = static_cast<uint8_t*>(pc::Farmalloc(std::max<uint32_t>(gifImage.imageWidth, 1)));
       if (gifImage.interlaced) {
         interleaveTable = static_cast<uint16_t*>(pc::Farmalloc(2U * std::max<uint32_t>(gifImage.imageHeight, 1)));
@@ -177,6 +191,94 @@ TEST_F(CorpusTest, CompositesMatchTheReferenceDumps) {
     }
     EXPECT_EQ(wrong, 0U);
   }
+}
+
+// The composition model of the suite that ships RGBA frames: a transparent screen,
+// transparent pixels left as they are, indices beyond the table opaque black, disposal
+// 2 clearing and 3 restoring the image's rectangle before the next image is drawn.
+std::vector<std::vector<uint8_t>> Composeframes(const Decoded& decoded) {
+  const size_t width = decoded.width;
+  std::vector<uint8_t> screen(width * decoded.height * 4, 0);
+  std::vector<std::vector<uint8_t>> frames;
+  for (size_t i = 0; i < decoded.images.size(); ++i) {
+    const Placement& p = decoded.placements[i];
+    const std::vector<uint8_t> before = screen;
+    for (size_t y = 0; y < p.height; ++y) {
+      for (size_t x = 0; x < p.width; ++x) {
+        const size_t sx = p.left + x;
+        const size_t sy = p.top + y;
+        if (sx >= width || sy >= decoded.height) continue;
+        const uint8_t index = decoded.images[i][y * p.width + x];
+        if (p.transparent && index == p.transparentIndex) continue;
+        uint8_t* pixel = &screen[(sy * width + sx) * 4];
+        const bool inTable = 3U * index < p.table.size();
+        for (int c = 0; c < 3; ++c) pixel[c] = inTable ? p.table[3U * index + static_cast<size_t>(c)] : 0;
+        pixel[3] = 255;
+      }
+    }
+    frames.push_back(screen);
+    if (p.disposal != 2 && p.disposal != 3) continue;
+    for (size_t y = p.top; y < std::min<size_t>(p.top + size_t{p.height}, decoded.height); ++y) {
+      for (size_t x = p.left; x < std::min<size_t>(p.left + size_t{p.width}, width); ++x) {
+        const size_t at = (y * width + x) * 4;
+        for (int c = 0; c < 4; ++c) screen[at + static_cast<size_t>(c)] = p.disposal == 2 ? 0 : before[at + static_cast<size_t>(c)];
+      }
+    }
+  }
+  return frames;
+}
+
+std::string Confvalue(const std::string& conf, const std::string& section, const std::string& key) {
+  std::stringstream lines(conf);
+  std::string heading;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] == '[') heading = line.substr(1, line.find(']') - 1);
+    if (heading == section && line.rfind(key + " = ", 0) == 0) return line.substr(key.size() + 3);
+  }
+  return "";
+}
+
+TEST_F(CorpusTest, FramesMatchTheSuitesComposites) {
+  const std::filesystem::path suite = Corpus() / "pygif-suite";
+  std::ifstream tests(suite / "TESTS");
+  int compared = 0;
+  for (std::string name; std::getline(tests, name);) {
+    const std::vector<uint8_t> confBytes = Readfile(suite / (name + ".conf"));
+    const std::string conf(confBytes.begin(), confBytes.end());
+    std::vector<std::string> frameNames;
+    std::stringstream list(Confvalue(conf, "config", "frames"));
+    for (std::string frame; std::getline(list, frame, ',');) frameNames.push_back(frame);
+    const std::filesystem::path input = suite / Confvalue(conf, "config", "input");
+    if (frameNames.empty() || !std::filesystem::exists(input)) continue;  // files to refuse, or none
+    Decoded decoded;
+    {
+      testing_support::ExitTrap trap;
+      try {
+        decoded = Decodefile(input);
+      } catch (const testing_support::ProgramExit&) {
+        continue;  // refused here (no colour table, say): nothing to compare
+      }
+    }
+    const std::vector<std::vector<uint8_t>> frames = Composeframes(decoded);
+    if (frames.size() != frameNames.size()) continue;  // several images make one frame
+    SCOPED_TRACE(name);
+    for (size_t k = 0; k < frames.size(); ++k) {
+      const std::vector<uint8_t> expected = Readfile(suite / Confvalue(conf, frameNames[k], "pixels"));
+      ASSERT_EQ(expected.size(), frames[k].size()) << frameNames[k];
+      size_t wrong = 0;
+      for (size_t at = 0; at < expected.size(); at += 4) {
+        const bool bothClear = expected[at + 3] == 0 && frames[k][at + 3] == 0;
+        if (!bothClear && !std::equal(expected.begin() + static_cast<std::ptrdiff_t>(at),
+                                      expected.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                      frames[k].begin() + static_cast<std::ptrdiff_t>(at))) {
+          ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0U) << frameNames[k];
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 40);
 }
 
 // A 320 x 200 picture with 32 colours, shown one-to-one in the 320 x 200 mode (the
