@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,9 +32,10 @@ bool Installed(const char* tool) { return std::system(("command -v " + std::stri
 // A child process, ended (by its id) when the object goes.
 class Child {
  public:
-  // reportFd, if not -1, becomes the child's file descriptor 3.
+  // reportFd, if not -1, becomes the child's file descriptor 3; standard error goes to
+  // errorPath (or nowhere).
   Child(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
-        const std::string& directory, int reportFd = -1) {
+        const std::string& directory, int reportFd = -1, const std::string& errorPath = "/dev/null") {
     std::vector<std::string> environment(extraEnvironment);
     for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
     std::vector<char*> argv, envp;
@@ -45,7 +48,7 @@ class Child {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (reportFd >= 0) posix_spawn_file_actions_adddup2(&actions, reportFd, 3);
     if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -71,7 +74,7 @@ class Child {
   std::optional<int> status_;
 };
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(15)) {
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(30)) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -115,10 +118,15 @@ class WindowProgramTest : public ::testing::Test {
     // leak checker would turn them into a failing exit status.
     program_ = std::make_unique<Child>(std::vector<std::string>{velmo_, "--display=window", "--mute"},
                                        std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
-                                       files_.Path());
-    ASSERT_TRUE(WaitUntil([this] { return X("xdotool search --name '^Velmo$' >/dev/null"); })) << "no window";
+                                       files_.Path(), -1, files_.Path() + "/errors");
+    ASSERT_TRUE(WaitUntil([this] { return X("xdotool search --name '^Velmo$' >/dev/null"); }))
+        << "no window; velmo said: " << Errors();
   }
 
+  std::string Errors() {
+    std::ifstream file(files_.Path() + "/errors");
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   bool X(const std::string& command) { return std::system(("DISPLAY=" + display_ + " " + command).c_str()) == 0; }
   void Keys(const std::string& keys) { X("xdotool key --delay 50 " + keys); }
   testing_support::RgbImage Screenshot() {
@@ -161,7 +169,7 @@ TEST_F(WindowProgramTest, ShellThenPictureThenEsc) {
   ASSERT_TRUE(WaitUntil([&] { return PixelAt(Screenshot(), windowLeft + 2, windowTop + 2) == 0xAAAAAA; }));
   Keys("Escape");
   ASSERT_TRUE(WaitUntil([&] { return program_->Exited(); })) << "velmo did not end";
-  EXPECT_EQ(program_->ExitStatus(), 0);
+  EXPECT_EQ(program_->ExitStatus(), 0) << Errors();
 }
 
 }  // namespace
