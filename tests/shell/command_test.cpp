@@ -12,7 +12,6 @@
 #include "shell/browser.h"
 #include "shell/machine_fixture.h"
 #include "shell/screen.h"
-#include "support/gif_encoder.h"
 #include "video/svga.h"
 
 namespace shell_test {
@@ -39,17 +38,6 @@ class CommandTest : public ProgramTest {
   }
   void Leave() {
     Then([this] { Keys({escape}); });
-  }
-  // A 2 x 2 picture of two colours.
-  std::vector<uint8_t> Picture() const {
-    giftest::Picture picture;
-    picture.width = picture.height = 2;
-    picture.globalTable = {{0, 0, 0}, {255, 255, 255}};
-    giftest::Frame frame;
-    frame.width = frame.height = 2;
-    frame.indices = {0, 1, 1, 0};
-    picture.frames.push_back(frame);
-    return giftest::EncodeGif(picture);
   }
 };
 
@@ -91,7 +79,7 @@ TEST_F(CommandTest, ArgumentsAreTheFirstCommand) {
 }
 
 TEST_F(CommandTest, PictureOfTheArgumentsComesBeforeTheShell) {
-  File("A.GIF", Picture());
+  File("A.GIF", TwoColourPicture());
   Start();
   Then([&] {
     EXPECT_FALSE(machine_->Scanout().text);
@@ -108,13 +96,13 @@ TEST_F(CommandTest, PictureOfTheArgumentsComesBeforeTheShell) {
   EXPECT_TRUE(host_.Finished());
 }
 
-TEST_F(CommandTest, OverlongArgumentsAreCutAtTheTypedPart) {
+TEST_F(CommandTest, OverlongArgumentsEndTheLineBeforeTheFirstThatDoesNotFit) {
   Start();
   const std::string name(60, 'N');
   Message(" Invalid command format ");
   Then([&] {
-    EXPECT_EQ(Typed(), "-m " + name.substr(0, 54));
-    EXPECT_EQ(Cursor(), std::make_pair(67, 23));
+    EXPECT_EQ(Typed(), Padded("-m"));
+    EXPECT_EQ(Cursor(), std::make_pair(13, 23));
     EXPECT_EQ(std::string(commandLine + 57, 13), std::string(13, ' '));
     Keys({escape});
   });
@@ -290,7 +278,7 @@ TEST_F(CommandTest, DirectoryCommands) {
 }
 
 TEST_F(CommandTest, OptionsAloneDisplayTheSelectedFile) {
-  File("A.GIF", Picture());
+  File("A.GIF", TwoColourPicture());
   Start();
   pc::File* opened = nullptr;
   Then([&] {

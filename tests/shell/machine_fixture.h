@@ -20,6 +20,7 @@
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
+#include "support/gif_encoder.h"
 #include "support/program_exit.h"
 #include "support/temporary_directory.h"
 #include "support/test_machine.h"
@@ -70,6 +71,18 @@ inline const pc::Key pageDown = Extended(81);
 inline const pc::Key insert = Extended(82);
 inline const pc::Key deleteKey = Extended(83);
 inline const pc::Key shiftTab = Extended(15);
+
+// A 2 x 2 picture of two colours.
+inline std::vector<uint8_t> TwoColourPicture() {
+  giftest::Picture picture;
+  picture.width = picture.height = 2;
+  picture.globalTable = {{0, 0, 0}, {255, 255, 255}};
+  giftest::Frame frame;
+  frame.width = frame.height = 2;
+  frame.indices = {0, 1, 1, 0};
+  picture.frames.push_back(frame);
+  return giftest::EncodeGif(picture);
+}
 
 class ProgramTest : public ::testing::Test {
  protected:

@@ -12,7 +12,6 @@
 #include "shell/browser.h"
 #include "shell/command.h"
 #include "shell/machine_fixture.h"
-#include "support/gif_encoder.h"
 
 namespace shell_test {
 namespace {
@@ -20,14 +19,7 @@ namespace {
 class RandomKeysTest : public ProgramTest {};
 
 TEST_F(RandomKeysTest, StateStaysInRange) {
-  giftest::Picture picture;
-  picture.width = picture.height = 2;
-  picture.globalTable = {{0, 0, 0}, {255, 255, 255}};
-  giftest::Frame frame;
-  frame.width = frame.height = 2;
-  frame.indices = {0, 1, 1, 0};
-  picture.frames.push_back(frame);
-  File("A.GIF", giftest::EncodeGif(picture));
+  File("A.GIF", TwoColourPicture());
   File("B.GIF", "GIF89a");
   Directory("SUB");
   Start();
