@@ -22,12 +22,13 @@ int scanOffset = 0;  // last character examined in words[wordIndex], or its leng
 // empty text, which converts to 0 and names no video mode.
 constexpr const char* missingValue = "";
 
-struct IntegerOption {
+// An option letter and the settings field it stores into.
+struct FieldOption {
   char letter;
   int16_t ViewSettings::*field;
 };
 
-constexpr IntegerOption integerOptions[] = {
+constexpr FieldOption integerOptions[] = {
     {'b', &ViewSettings::brightness},        {'c', &ViewSettings::contrast},
     {'o', &ViewSettings::orderedDither},     {'p', &ViewSettings::posterize},
     {'r', &ViewSettings::randomDither},      {'x', &ViewSettings::xOffset},
@@ -42,12 +43,7 @@ constexpr IntegerOption integerOptions[] = {
     {'X', &ViewSettings::pixelation},
 };
 
-struct FlagOption {
-  char letter;
-  int16_t ViewSettings::*field;
-};
-
-constexpr FlagOption flagOptions[] = {
+constexpr FieldOption flagOptions[] = {
     {'h', &ViewSettings::halftone},   {'i', &ViewSettings::information},
     {'m', &ViewSettings::monochrome}, {'n', &ViewSettings::negative},
     {'s', &ViewSettings::solarize},   {'Y', &ViewSettings::falseColor},
@@ -96,13 +92,13 @@ int Wordlength(const char* const* words, int index) {
 
 // Carries out one option letter; false for a letter that is not an option.
 bool Applyoption(int letter) {
-  for (const FlagOption& option : flagOptions) {
+  for (const FieldOption& option : flagOptions) {
     if (option.letter == letter) {
       viewSettings.*option.field = 1;
       return true;
     }
   }
-  for (const IntegerOption& option : integerOptions) {
+  for (const FieldOption& option : integerOptions) {
     if (option.letter == letter) {
       viewSettings.*option.field = Integervalue(optionValue);
       return true;
