@@ -341,6 +341,23 @@ TEST_F(DisplayTest, OddImagesDrawNothingAndTheFileGoesOn) {
   }
 }
 
+TEST_F(DisplayTest, ALogicalScreenWithoutWidthOrHeightTakesTheWindowsShape) {
+  // No shape to keep: the window's is taken. In the direction without size every screen
+  // position maps to picture position 0; in the other (640 columns or 480 rows on the
+  // 320 x 200 screen) only the first screen position shows the image's first pixel.
+  for (auto [width, height] : {std::pair{0, 0}, std::pair{0, 480}, std::pair{640, 0}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    GifBuilder gif;
+    gif.Header().ScreenWithTable(static_cast<uint16_t>(width), static_cast<uint16_t>(height), egaColours);
+    gif.Image(0, 0, 2, 2).Raster(4, LzwEncode({15, 1, 2, 3}, 4)).Trailer();
+    Show(gif.Data(), vga256Mode);
+    ExpectScreen([&](int x, int y) {
+      const bool shown = (width == 0 || x == 0) && (height == 0 || y == 0);
+      return shown ? Colour(egaColours[15]) : black;
+    });
+  }
+}
+
 TEST_F(DisplayTest, AHugeImageOnASmallScreenIsClipped) {
   // 65535 x 65535 at (0, 0): a 64 KB row buffer and a 128 KB interleave table; the data
   // holds only a few rows.
