@@ -24,23 +24,22 @@ constexpr uint16_t discardSize = 4096;
 uint8_t discardRow[discardSize];
 
 // The operations below work on a decoder state passed in: the global one for the
-// single-step interface, a local copy while a sub-block is decoded. The copy stays in
-// registers; the global would have to be reloaded after every byte written to the row,
-// since a byte store may alias anything.
-#define DECODER_STEP [[gnu::always_inline]] inline
+// single-step interface, a local copy while a sub-block is decoded. Inlined, the copy
+// stays in registers; the global would have to be reloaded after every byte written to
+// the row, since a byte store may alias anything.
 
-DECODER_STEP void Discardrows(LzwDecoder& decoder) {
+[[gnu::always_inline]] inline void Discardrows(LzwDecoder& decoder) {
   decoder.writePosition = discardRow;
   decoder.pixelsLeft = discardSize;
 }
 
-DECODER_STEP void Startrow(LzwDecoder& decoder) {
+[[gnu::always_inline]] inline void Startrow(LzwDecoder& decoder) {
   decoder.currentColumn = gifImage.imageLeft;
   decoder.writePosition = rowBuffer;
   decoder.pixelsLeft = gifImage.imageWidth;
 }
 
-DECODER_STEP void Finishrow(LzwDecoder& decoder) {
+[[gnu::always_inline]] inline void Finishrow(LzwDecoder& decoder) {
   const GifImage& image = gifImage;
   if (decoder.rowsLeft == 0) {
     Discardrows(decoder);
@@ -58,13 +57,13 @@ DECODER_STEP void Finishrow(LzwDecoder& decoder) {
   }
 }
 
-DECODER_STEP void Putbyte(LzwDecoder& decoder, uint8_t value) {
+[[gnu::always_inline]] inline void Putbyte(LzwDecoder& decoder, uint8_t value) {
   *decoder.writePosition++ = value;
   ++decoder.currentColumn;
   if (--decoder.pixelsLeft == 0) Finishrow(decoder);
 }
 
-DECODER_STEP void Advance(LzwDecoder& decoder, int count) {
+[[gnu::always_inline]] inline void Advance(LzwDecoder& decoder, int count) {
   decoder.writePosition += count;
   decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + count);
   decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - count);
@@ -73,7 +72,7 @@ DECODER_STEP void Advance(LzwDecoder& decoder, int count) {
 
 // Writes the string of entry backwards, its last byte just before end: each entry gives
 // its own byte and leads to its prefix, so no stack of entries is needed.
-DECODER_STEP void Spellstring(const CodeEntry* table, const CodeEntry* entry, uint8_t* end) {
+[[gnu::always_inline]] inline void Spellstring(const CodeEntry* table, const CodeEntry* entry, uint8_t* end) {
   for (int n = entry->length; n > 1; --n) {
     *--end = entry->lastByte;
     entry = &table[entry->link];
@@ -81,7 +80,7 @@ DECODER_STEP void Spellstring(const CodeEntry* table, const CodeEntry* entry, ui
   *--end = entry->lastByte;
 }
 
-DECODER_STEP void Emitstring(LzwDecoder& decoder, const CodeEntry* table, const CodeEntry* entry) {
+[[gnu::always_inline]] inline void Emitstring(LzwDecoder& decoder, const CodeEntry* table, const CodeEntry* entry) {
   const uint16_t length = entry->length;
   if (length <= decoder.pixelsLeft) {
     Spellstring(table, entry, decoder.writePosition + length);
@@ -100,7 +99,7 @@ DECODER_STEP void Emitstring(LzwDecoder& decoder, const CodeEntry* table, const 
   }
 }
 
-DECODER_STEP void Addentry(LzwDecoder& decoder, CodeEntry* table, uint16_t prefix, uint8_t lastByte) {
+[[gnu::always_inline]] inline void Addentry(LzwDecoder& decoder, CodeEntry* table, uint16_t prefix, uint8_t lastByte) {
   // A full table takes no more entries; the stream goes on with 12-bit codes.
   if (decoder.nextCode >= codeTableSize) return;
   CodeEntry& entry = table[decoder.nextCode];
@@ -115,7 +114,7 @@ DECODER_STEP void Addentry(LzwDecoder& decoder, CodeEntry* table, uint16_t prefi
   }
 }
 
-DECODER_STEP void Resetcodes(LzwDecoder& decoder) {
+[[gnu::always_inline]] inline void Resetcodes(LzwDecoder& decoder) {
   decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
   decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
   decoder.nextCode = static_cast<int16_t>(decoder.clearCode + 2);
@@ -127,7 +126,7 @@ void Freecodetable() {
   codeTable = nullptr;
 }
 
-DECODER_STEP void Decodecode(LzwDecoder& decoder, CodeEntry* table, uint16_t code) {
+[[gnu::always_inline]] inline void Decodecode(LzwDecoder& decoder, CodeEntry* table, uint16_t code) {
   const auto clearCode = static_cast<uint16_t>(decoder.clearCode);
   const auto nextCode = static_cast<uint16_t>(decoder.nextCode);
   const bool hasPrevious = decoder.previousCode != -1;
