@@ -1,10 +1,11 @@
 // The host's own command-line words, which come before the program's:
 //   --display=none|auto|terminal|window   --adapter=NAME   --vram=256|512|1024
 //   --mount=X:HOSTDIR (repeatable)   --farheap=KB   --keys=SCRIPT   --snapshot=DIR   --mute
-// Scanning stops at the first word that is not one of them; a word that begins with "--"
-// but is not of the form "--name" or "--name=value" of a host option (such as "--" or
-// "--help") is the program's, and so is everything after it. A host option name that is
-// unknown, misspelt or given a bad value is an error.
+//   --graphics=kitty|sixel|blocks   --smooth
+// A host option word is "--" and a name of letters, followed by "=value" or being one of
+// the names above. Scanning stops at the first other word (such as "-m", "--" or "--help"):
+// it and everything after it are the program's. A "--name=value" whose name is unknown, or a
+// host option with a bad or missing value, is an error.
 #pragma once
 
 #include <optional>
