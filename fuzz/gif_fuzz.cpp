@@ -1,6 +1,7 @@
 // Fuzz target: the input bytes as a picture file, shown by the display flow on the
 // emulated PC. A fatal error is a valid outcome (it unwinds here); anything the
-// sanitizers report, a hang or a crash is a fault.
+// sanitizers report, a hang or a crash is a fault. With clang: build the target gif_fuzz
+// and run it as gif_fuzz CORPUS_DIR -dict=fuzz/gif.dict.
 #include <unistd.h>
 
 #include <cstddef>
