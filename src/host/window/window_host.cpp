@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/window/quiet_standard_error.h"
@@ -28,6 +29,17 @@ void Deliver(pc::Machine& machine, const KeyEvent& event) {
 
 }  // namespace
 
+namespace {
+
+// Why no window opened, when one was asked for by name.
+std::nullptr_t NoWindow(const WindowOptions& options, const char* step) {
+  if (!options.desktopOnly) std::fprintf(stderr, "velmo: no window (%s: %s)\n", step, SDL_GetError());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   if (options.desktopOnly && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
       !std::getenv("SDL_VIDEODRIVER")) {
@@ -35,7 +47,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   }
   {
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow(options, "video");
   }
   // Twice the natural size when the desktop has room for it.
   int scale = 2;
@@ -46,15 +58,11 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   }
   SDL_Window* window = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         scale * textBaseWidth, scale * textBaseHeight, SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
+  if (window == nullptr) return NoWindow(options, "window");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return NoWindow(options, "renderer");
   }
   return std::unique_ptr<WindowHost>(new WindowHost(window, renderer, options));
 }
