@@ -65,6 +65,17 @@ class RenderTest : public ColourMachineTest {
     }
   }
 
+  // Black, white and red with index 1 transparent, on the fixed palette (random dither 1
+  // changes no colour) or in the picture's colours; returns how red shows.
+  Rgb Starttransparent(bool fixed) {
+    ViewSettings settings;
+    settings.randomDither = fixed ? 1 : 0;
+    Start({{0, 0, 0}, {255, 255, 255}, {255, 0, 0}}, settings);
+    graphicControl.transparentFlag = true;
+    graphicControl.transparentIndex = 1;
+    return fixed ? Fixed16(12) : Rgb{255, 0, 0};
+  }
+
   std::vector<uint8_t> table_;
 };
 
@@ -218,22 +229,17 @@ TEST_F(RenderTest, PosterizeLevels) {
 TEST_F(RenderTest, TransparentPixelsKeepTheScreen) {
   for (int fixed = 0; fixed < 2; ++fixed) {
     SCOPED_TRACE(fixed ? "fixed palette" : "picture colours");
-    ViewSettings settings;
-    settings.randomDither = static_cast<int16_t>(fixed);
-    Start({{0, 0, 0}, {255, 255, 255}, {255, 0, 0}}, settings);
+    const Rgb red = Starttransparent(fixed != 0);
     uint8_t fill[width];
     std::fill(std::begin(fill), std::end(fill), uint8_t{12});  // some other register
     for (int16_t y = 0; y < 4; ++y) Writescanline(0, width - 1, y, fill);
     const Rgb background = Pixel(Scanout(), 0, 0);
 
-    graphicControl.transparentFlag = true;
-    graphicControl.transparentIndex = 1;
     std::vector<uint8_t> pixels(width, 1);
     for (int x = 0; x < width; x += 2) pixels[x] = 2;
     Renderscanline(pixels.data(), 0, 0, width);
     graphicControl.transparentFlag = false;
     Renderscanline(pixels.data(), 0, 1, width);
-    const Rgb red = fixed ? Fixed16(12) : Rgb{255, 0, 0};
     const Rgb white = fixed ? Fixed16(15) : Rgb{255, 255, 255};
     Expect(0, 1, [&](int x, int) { return x % 2 == 0 ? red : background; }, "transparent");
     Expect(1, 1, [&](int x, int) { return x % 2 == 0 ? red : white; }, "flag off");
@@ -243,9 +249,7 @@ TEST_F(RenderTest, TransparentPixelsKeepTheScreen) {
 TEST_F(RenderTest, TransparentPixelsKeepEachScreenRowOfAScaledRow) {
   for (int fixed = 0; fixed < 2; ++fixed) {
     SCOPED_TRACE(fixed ? "fixed palette" : "picture colours");
-    ViewSettings settings;
-    settings.randomDither = static_cast<int16_t>(fixed);
-    Start({{0, 0, 0}, {255, 255, 255}, {255, 0, 0}}, settings);
+    const Rgb red = Starttransparent(fixed != 0);
     for (int y = 0; y < rowMapSize; ++y) displayGeometry.rowMap[y] = static_cast<uint16_t>(y / 3);
     // Three different backgrounds on the three screen rows of picture row 0.
     const uint8_t backgrounds[3] = {9, 10, 12};
@@ -255,12 +259,9 @@ TEST_F(RenderTest, TransparentPixelsKeepEachScreenRowOfAScaledRow) {
       Writescanline(0, width - 1, y, fill);
     }
     const pc::ScanOut before = Scanout();
-    graphicControl.transparentFlag = true;
-    graphicControl.transparentIndex = 1;
     std::vector<uint8_t> pixels(width, 1);
     for (int x = 0; x < width; x += 3) pixels[x] = 2;
     Renderscanline(pixels.data(), 0, 0, width);
-    const Rgb red = fixed ? Fixed16(12) : Rgb{255, 0, 0};
     Expect(0, 3, [&](int x, int y) { return x % 3 == 0 ? red : Pixel(before, x, y); }, "kept");
     EXPECT_EQ(lastRenderedScreenRow, 2);
   }
