@@ -17,6 +17,7 @@
 #include "frame/settings.h"
 #include "frame/state.h"
 #include "gif/display.h"
+#include "gif/lzw.h"
 #include "gif/state.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -108,6 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       Showgif();
     } catch (const ProgramEnded&) {
+      // The program would end here; the machine goes on, so give back what the image held.
+      for (void* block : {static_cast<void*>(rowBuffer), static_cast<void*>(interleaveTable),
+                          static_cast<void*>(saveArea), static_cast<void*>(codeTable)}) {
+        pc::Farfree(block);
+      }
     }
     if (pictureFile != nullptr) pc::Fclose(pictureFile);
     pictureFile = nullptr;
