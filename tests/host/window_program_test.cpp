@@ -107,12 +107,16 @@ class WindowProgramTest : public ::testing::Test {
                                  "tcp"},
         std::vector<std::string>{}, "/", report[1]);
     close(report[1]);
-    pollfd ready{report[0], POLLIN, 0};
-    char number[16] = {};
-    const bool started = poll(&ready, 1, 15000) == 1 && read(report[0], number, sizeof number - 1) > 0;
+    std::string number;
+    for (char c = 0; c != '\n';) {
+      pollfd ready{report[0], POLLIN, 0};
+      if (poll(&ready, 1, 15000) != 1 || read(report[0], &c, 1) != 1) break;
+      number += c;
+    }
     close(report[0]);
-    ASSERT_TRUE(started) << "Xvfb did not start";
-    display_ = ":" + std::to_string(std::atoi(number));
+    ASSERT_TRUE(number.ends_with('\n')) << "Xvfb did not start";
+    display_ = ":" + std::to_string(std::atoi(number.c_str()));
+    ASSERT_TRUE(WaitUntil([this] { return X("xdotool getmouselocation >/dev/null 2>&1"); })) << "no X server";
     files_.WriteFile("QUARTERS.GIF", frontend_test::QuartersGif());
     // The X and D-Bus client libraries keep some allocations until the process ends; the
     // leak checker would turn them into a failing exit status.

@@ -45,10 +45,12 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
       !std::getenv("SDL_VIDEODRIVER")) {
     return nullptr;
   }
+  bool started;
   {
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindow(options, "video");
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
+  if (!started) return NoWindow(options, "video");
   // Twice the natural size when the desktop has room for it.
   int scale = 2;
   SDL_Rect usable{};
