@@ -295,6 +295,26 @@ TEST(ChipModes, ThePackedModeIsClearedAndShowsTheChipsStartAddress) {
   EXPECT_EQ(screen.rgb[1], dac[1] * 255 / 63);
 }
 
+// Mode 13h keeps its two dots per pixel on every board: 320 x 200, each byte once.
+TEST(ChipModes, Mode13hShows320By200OnEveryBoard) {
+  for (const AdapterKind kind : {AdapterKind::aheada, AdapterKind::aheadb, AdapterKind::ativga, AdapterKind::chipstech,
+                                 AdapterKind::cirrus, AdapterKind::everex, AdapterKind::oaktech, AdapterKind::paradise,
+                                 AdapterKind::trident, AdapterKind::tseng, AdapterKind::tseng4, AdapterKind::video7}) {
+    SCOPED_TRACE(BoardOf(kind).name);
+    Board board(kind);
+    board.Bios(0x0013);
+    Pokeb(0xA000, 319, 0x0F);         // last pixel of row 0
+    Pokeb(0xA000, 320, 0x0C);         // first pixel of row 1
+    const ScanOut screen = board.Pc().Scanout();
+    ASSERT_EQ(screen.width, 320);
+    ASSERT_EQ(screen.height, 200);
+    const auto pixel = [&](int x, int y) { return screen.rgb[(static_cast<size_t>(y) * 320 + x) * 3]; };
+    EXPECT_EQ(pixel(319, 0), 255);    // default DAC 0Fh: white
+    EXPECT_EQ(pixel(0, 1), 255);      // 0Ch: light red
+    EXPECT_EQ(pixel(318, 0), 0);
+  }
+}
+
 TEST(ChipModes, AStandardModeSetPutsTheBanksBack) {
   Board board(AdapterKind::paradise);
   board.Bios(0x005F);

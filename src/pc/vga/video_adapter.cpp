@@ -223,7 +223,8 @@ void VideoAdapter::WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t 
 
 PackedDisplay VideoAdapter::DefaultPackedDisplay() const {
   PackedDisplay display;
-  display.width = (crtc_[crHorizontalDisplayEnd] + 1) * 8;
+  // An 8-bit pixel is two dots wide, as in the core's own 256-colour scan-out.
+  display.width = (crtc_[crHorizontalDisplayEnd] + 1) * 8 / 2;
   const int overflow = crtc_[crOverflow];
   const int lines = (crtc_[crVerticalDisplayEnd] | (overflow & 0x02) << 7 | (overflow & 0x40) << 3) + 1;
   const uint8_t maximumScanLine = crtc_[crMaximumScanLine];
