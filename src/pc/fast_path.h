@@ -31,7 +31,7 @@ inline bool InVideoPorts(uint16_t port) {
 inline uint32_t Linear(uint16_t segment, uint16_t offset) {
   return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFFu;
 }
-inline bool Recording() { return current.recorder->active; }
+inline bool Recording() { return current.recorder->active != 0; }
 inline void Record(BusAccess::Kind kind, uint16_t port, uint16_t value, uint8_t width) {
   current.recorder->Record({kind, port, value, width, current.cpu->InterruptsEnabled()});
 }

@@ -8,7 +8,7 @@ void PortBus::StartRecording(std::size_t capacity) {
   recorder_.words.assign(capacity, 0);
   recorder_.capacity = capacity;
   recorder_.count = recorder_.lost = 0;
-  recorder_.active = true;
+  recorder_.active = 1;
 }
 
 std::vector<BusAccess> PortBus::Recorded() const {

@@ -71,8 +71,7 @@ class PortBus {
   // packed 64-bit words in a buffer allocated when recording starts, so that a recording
   // fast path neither allocates nor calls; accesses beyond the capacity are counted as lost.
   struct Recorder {
-    // A type that no store of the fast path can alias, so the check is made once per run.
-    bool active = false;
+    uint64_t active = 0;
     uint64_t count = 0, capacity = 0, lost = 0;
     std::vector<uint64_t> words;
     void Record(const BusAccess& access) {
@@ -84,8 +83,8 @@ class PortBus {
     }
   };
   void StartRecording(std::size_t capacity = std::size_t{1} << 18);
-  void StopRecording() { recorder_.active = false; }
-  bool Recording() const { return recorder_.active; }
+  void StopRecording() { recorder_.active = 0; }
+  bool Recording() const { return recorder_.active != 0; }
   std::vector<BusAccess> Recorded() const;
   uint64_t RecordingLost() const { return recorder_.lost; }
   void ClearRecorded() { recorder_.count = recorder_.lost = 0; }

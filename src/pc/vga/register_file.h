@@ -38,12 +38,9 @@ class RegisterFile {
   uint8_t Index() const { return static_cast<uint8_t>(index_); }
   void SetIndex(uint8_t index) { index_ = index; }
 
-  // The mask applies when a value is read, so that a write is a single store.
-  uint8_t operator[](uint8_t index) const {
-    return Defined(index) ? static_cast<uint8_t>(values_[index] & masks_[index]) : 0x00;
-  }
+  uint8_t operator[](uint8_t index) const { return Defined(index) ? static_cast<uint8_t>(values_[index]) : 0x00; }
   void Write(uint8_t index, uint8_t value) {
-    if (Defined(index)) values_[index] = value;
+    if (Defined(index)) values_[index] = static_cast<uint16_t>(value & masks_[index]);
   }
 
  private:

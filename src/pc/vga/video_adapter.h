@@ -106,8 +106,8 @@ class VideoAdapter final : public PortDevice {
     return (memoryMode & vga::memoryModeOddEvenDisable) ? Addressing::planar : Addressing::oddEven;
   }
 
-  // The write mode GR05 selects (the EGA has modes 0-2 only: its mode 3 writes as mode 0),
-  // combined with the ALU function into the pipeline's one dispatch value.
+  // The pipeline's one dispatch value from a GR05 value: write mode x 4 + ALU function
+  // (the EGA has write modes 0-2 only; its mode 3 writes as mode 0).
   unsigned WriteOperation(uint8_t mode) const {
     const unsigned writeMode = vga::Bits<0, 2>(mode);
     return (IsEga() && writeMode == 3 ? 0 : writeMode) << 2 | aluFunction_;
@@ -123,9 +123,7 @@ class VideoAdapter final : public PortDevice {
   template <unsigned Function>
   uint32_t Alu(uint32_t data) const;
   template <unsigned Function>
-  uint32_t Combine(uint32_t data, uint32_t mask, uint32_t keep) const;
-  template <unsigned Function>
-  uint32_t ModeThree(uint8_t value) const;
+  uint32_t Combine(uint32_t data, uint32_t mask) const;
   uint32_t WritePipeline(uint8_t value) const;
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
@@ -168,10 +166,10 @@ class VideoAdapter final : public PortDevice {
   uint32_t windowStart_ = 0, windowSize_ = windowBytes;
   uint32_t planeMask_ = 0;
   Addressing readAddressing_ = Addressing::planar, writeAddressing_ = Addressing::planar;
-  // The addressing as masks and tables: plane offset = (A >> shift) & mask (the mask
-  // includes the memory size); indexed by A mod 4, the planes a write reaches (with the
-  // Map Mask) and the bit position of the plane a read returns.
-  uint32_t readOffsetMask_ = 0, writeOffsetMask_ = 0;
+  // The addressing as masks and tables: plane offset = ((A & and) >> shift) & planeMask_;
+  // indexed by A mod 4, the planes a write reaches (with the Map Mask) and the bit position
+  // of the plane a read returns.
+  uint32_t readOffsetAnd_ = ~0u, writeOffsetAnd_ = ~0u;
   unsigned readOffsetShift_ = 0, writeOffsetShift_ = 0;
   std::array<uint32_t, 4> addressPlanes_{}, writePlanes_{};  // without and with the Map Mask
   std::array<unsigned, 4> readPlaneShift_{};
@@ -180,7 +178,7 @@ class VideoAdapter final : public PortDevice {
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
   unsigned rotateCount_ = 0, aluFunction_ = 0, readPlane_ = 0;
   unsigned writeOperation_ = 0;  // write mode x 4 + ALU function
-  unsigned oddEvenRead_ = 0;     // GR05 bit 4 as the read addressing last saw it
+  unsigned oddEvenRead_ = 0;
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -228,7 +226,8 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         readPlane_ = Bits<0, 2>(value);
         return RecomputeAddressing();
       case grMode: {
-        // The read mode bit is read where it is used, from the register itself.
+        // A GR05 write stores only what the write pipeline dispatches on; the read mode
+        // bit is tested in the register itself where a read needs it.
         writeOperation_ = WriteOperation(value);
         const unsigned oddEvenRead = (value & modeOddEven) != 0;
         if (oddEvenRead != oddEvenRead_) {
@@ -239,9 +238,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
-      case grBitMask:
-        bitMask_ = Replicate(value);
-        return;
+      case grBitMask: bitMask_ = Replicate(value); return;
       default: return;
     }
   }
@@ -257,13 +254,12 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
 inline void VideoAdapter::RecomputeAddressing() {
   readAddressing_ = ReadAddressing();
   writeAddressing_ = WriteAddressing();
-  const auto offsetRule = [this](Addressing addressing, uint32_t& mask, unsigned& shift) {
-    const uint32_t dropped = addressing == Addressing::chain4 ? 3u : addressing == Addressing::oddEven ? 1u : 0u;
+  const auto offsetRule = [](Addressing addressing, uint32_t& offsetAnd, unsigned& shift) {
+    offsetAnd = addressing == Addressing::chain4 ? ~3u : addressing == Addressing::oddEven ? ~1u : ~0u;
     shift = addressing == Addressing::packed ? 2 : 0;
-    mask = ~dropped & planeMask_;
   };
-  offsetRule(readAddressing_, readOffsetMask_, readOffsetShift_);
-  offsetRule(writeAddressing_, writeOffsetMask_, writeOffsetShift_);
+  offsetRule(readAddressing_, readOffsetAnd_, readOffsetShift_);
+  offsetRule(writeAddressing_, writeOffsetAnd_, writeOffsetShift_);
   for (unsigned low = 0; low < 4; ++low) {
     uint32_t planes = ~0u;
     unsigned plane = readPlane_;
@@ -293,18 +289,9 @@ inline uint32_t VideoAdapter::Alu(uint32_t data) const {
   return data;
 }
 
-// keep is ~mask, given separately so that the latch passes through two operations only
-// (an AND and an OR): the latch arrives last, from the store of the previous pixel.
 template <unsigned Function>
-inline uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask, uint32_t keep) const {
-  return (Alu<Function>(data) & mask) | (latch_ & keep);
-}
-
-// Write mode 3: the set/reset colour through the bit mask ANDed with the rotated data.
-template <unsigned Function>
-inline uint32_t VideoAdapter::ModeThree(uint8_t value) const {
-  const uint32_t mask = bitMask_ & Replicate(Rotate(value));
-  return Combine<Function>(setReset_, mask, ~mask);
+inline uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask) const {
+  return (Alu<Function>(data) & mask) | (latch_ & ~mask);
 }
 
 // One dispatch on write mode and ALU function together (writeOperation_).
@@ -312,20 +299,21 @@ inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
   const auto modeZeroData = [this, value] {
     return (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
   };
+  const auto modeThreeMask = [this, value] { return bitMask_ & Replicate(Rotate(value)); };
   // Write mode 2 with the plain replace function is the planar pixel path: tested first.
-  if (writeOperation_ == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask_, ~bitMask_);
+  if (writeOperation_ == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask_);
   switch (writeOperation_) {
-    case 0x0: return Combine<0>(modeZeroData(), bitMask_, ~bitMask_);
-    case 0x1: return Combine<1>(modeZeroData(), bitMask_, ~bitMask_);
-    case 0x2: return Combine<2>(modeZeroData(), bitMask_, ~bitMask_);
-    case 0x3: return Combine<3>(modeZeroData(), bitMask_, ~bitMask_);
-    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask_, ~bitMask_);
-    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask_, ~bitMask_);
-    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask_, ~bitMask_);
-    case 0xC: return ModeThree<0>(value);
-    case 0xD: return ModeThree<1>(value);
-    case 0xE: return ModeThree<2>(value);
-    case 0xF: return ModeThree<3>(value);
+    case 0x0: return Combine<0>(modeZeroData(), bitMask_);
+    case 0x1: return Combine<1>(modeZeroData(), bitMask_);
+    case 0x2: return Combine<2>(modeZeroData(), bitMask_);
+    case 0x3: return Combine<3>(modeZeroData(), bitMask_);
+    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask_);
+    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask_);
+    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask_);
+    case 0xC: return Combine<0>(setReset_, modeThreeMask());
+    case 0xD: return Combine<1>(setReset_, modeThreeMask());
+    case 0xE: return Combine<2>(setReset_, modeThreeMask());
+    case 0xF: return Combine<3>(setReset_, modeThreeMask());
     default: return latch_;  // write mode 1
   }
 }
@@ -334,7 +322,7 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   uint32_t a = address - windowStart_;
   if (a >= windowSize_) return 0xFF;
   a += mapping_.readOffset;
-  latch_ = Load((a >> readOffsetShift_) & readOffsetMask_);
+  latch_ = Load(((a & readOffsetAnd_) >> readOffsetShift_) & planeMask_);
   if (!(graphics_[vga::grMode] & vga::modeReadMode1)) return static_cast<uint8_t>(latch_ >> readPlaneShift_[a & 3u]);
   const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
@@ -344,7 +332,7 @@ inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   uint32_t a = address - windowStart_;
   if (a >= windowSize_) return;
   a += mapping_.writeOffset;
-  const uint32_t offset = (a >> writeOffsetShift_) & writeOffsetMask_;
+  const uint32_t offset = ((a & writeOffsetAnd_) >> writeOffsetShift_) & planeMask_;
   const uint32_t planes = writePlanes_[a & 3u];
   const uint32_t result = WritePipeline(value);
   // With every plane enabled the old word is not needed; sparing its load shortens the
