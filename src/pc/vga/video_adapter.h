@@ -106,13 +106,6 @@ class VideoAdapter final : public PortDevice {
     return (memoryMode & vga::memoryModeOddEvenDisable) ? Addressing::planar : Addressing::oddEven;
   }
 
-  // The pipeline's one dispatch value from a GR05 value: write mode x 4 + ALU function
-  // (the EGA has write modes 0-2 only; its mode 3 writes as mode 0).
-  unsigned WriteOperation(uint8_t mode) const {
-    const unsigned writeMode = vga::Bits<0, 2>(mode);
-    return (IsEga() && writeMode == 3 ? 0 : writeMode) << 2 | aluFunction_;
-  }
-
   uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
   void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
@@ -176,9 +169,9 @@ class VideoAdapter final : public PortDevice {
   uint32_t mapMask_ = 0xFFFFFFFFu;
   uint32_t setReset_ = 0, enableSetReset_ = 0, bitMask_ = 0xFFFFFFFFu;
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
-  unsigned rotateCount_ = 0, aluFunction_ = 0, readPlane_ = 0;
+  unsigned rotateCount_ = 0, aluFunction_ = 0, writeMode_ = 0, readPlane_ = 0;
   unsigned writeOperation_ = 0;  // write mode x 4 + ALU function
-  unsigned oddEvenRead_ = 0;
+  unsigned readMode1_ = 0, oddEvenRead_ = 0;
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -220,15 +213,16 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grDataRotate:
         rotateCount_ = Bits<0, 3>(value);
         aluFunction_ = Bits<3, 2>(value);
-        writeOperation_ = WriteOperation(graphics_[grMode]);
+        writeOperation_ = writeMode_ << 2 | aluFunction_;
         return;
       case grReadMapSelect:
         readPlane_ = Bits<0, 2>(value);
         return RecomputeAddressing();
       case grMode: {
-        // A GR05 write stores only what the write pipeline dispatches on; the read mode
-        // bit is tested in the register itself where a read needs it.
-        writeOperation_ = WriteOperation(value);
+        writeMode_ = Bits<0, 2>(value);
+        if (IsEga() && writeMode_ == 3) writeMode_ = 0;  // the EGA has write modes 0-2 only
+        writeOperation_ = writeMode_ << 2 | aluFunction_;
+        readMode1_ = (value & modeReadMode1) != 0;
         const unsigned oddEvenRead = (value & modeOddEven) != 0;
         if (oddEvenRead != oddEvenRead_) {
           oddEvenRead_ = oddEvenRead;
@@ -323,7 +317,7 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   if (a >= windowSize_) return 0xFF;
   a += mapping_.readOffset;
   latch_ = Load(((a & readOffsetAnd_) >> readOffsetShift_) & planeMask_);
-  if (!(graphics_[vga::grMode] & vga::modeReadMode1)) return static_cast<uint8_t>(latch_ >> readPlaneShift_[a & 3u]);
+  if (!readMode1_) return static_cast<uint8_t>(latch_ >> readPlaneShift_[a & 3u]);
   const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
 }
