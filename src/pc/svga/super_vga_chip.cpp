@@ -89,7 +89,7 @@ void SuperVgaChip::SetPackedMode(VideoBios& bios, uint8_t mode, bool clearMemory
     const uint32_t banks = std::min(BankCount(), Core().MemoryBytes() / bank64KB);
     for (uint32_t bank = 0; bank < banks; ++bank) {
       SelectBank(bios, bank);
-      for (uint32_t offset = 0; offset < bank64KB; ++offset) Core().WriteMemory(offset, 0x00);
+      Core().ZeroLinear(Core().CurrentMapping().writeOffset, bank64KB);
     }
     SelectBank(bios, 0);
   }

@@ -221,6 +221,10 @@ void VideoAdapter::WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t 
   Remap();
 }
 
+void VideoAdapter::ZeroLinear(uint32_t start, uint32_t count) {
+  for (uint32_t word = start / 4; word < (start + count) / 4; ++word) memory_[word & planeMask_].planes = 0;
+}
+
 PackedDisplay VideoAdapter::DefaultPackedDisplay() const {
   PackedDisplay display;
   // An 8-bit pixel is two dots wide, as in the core's own 256-colour scan-out.

@@ -45,6 +45,10 @@ class VideoAdapter final : public PortDevice {
   // CPU accesses; address is relative to A0000h (0 .. 1FFFFh).
   uint8_t ReadMemory(uint32_t address);
   void WriteMemory(uint32_t address, uint8_t value);
+  // Zero linear display-memory bytes start .. start + count - 1 (both multiples of 4,
+  // wrapped at the memory size): what a BIOS clear through the window leaves in a packed
+  // mode with write mode 0 and every plane enabled, without the per-byte pipeline.
+  void ZeroLinear(uint32_t start, uint32_t count);
 
   // Inspection without side effects (tests, scan-out, chipset models).
   const vga::SequencerRegisters& Sequencer() const { return sequencer_; }
