@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,24 +20,20 @@
 #include "colour/adjust.h"
 #include "colour/palette.h"
 #include "colour/render.h"
-#include "colour/state.h"
 #include "colour/tables.h"
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "gif/display.h"
 #include "gif/geometry.h"
 #include "gif/lzw.h"
-#include "gif/state.h"
 #include "gif/stream.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "shell/command.h"
-#include "shell/state.h"
 #include "support/gif_encoder.h"
+#include "support/gif_memory_source.h"
 #include "support/photo.h"
+#include "support/picture_machine.h"
 #include "video/driver.h"
-#include "video/state.h"
 
 namespace {
 
@@ -70,15 +65,6 @@ const std::vector<Input>& Inputs() {
   return inputs;
 }
 
-// Answers every key read at once and lets no time pass.
-class BenchHost : public pc::Host {
- public:
-  void WaitForKey(pc::Machine& machine) override { machine.Keys().Push(pc::Keyboard::escape); }
-  void Poll(pc::Machine&) override {}
-  void Sleep(pc::Machine&, uint32_t) override {}
-  void Speaker(pc::Machine&, uint32_t) override {}
-};
-
 // One machine per adapter with the inputs as files on drive C:.
 class Bench {
  public:
@@ -86,25 +72,10 @@ class Bench {
     directory_ = std::filesystem::temp_directory_path() / ("velmo-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory_);
     for (size_t i = 0; i < Inputs().size(); ++i) {
-      std::ofstream(directory_ / Filename(i), std::ios::binary)
-          .write(reinterpret_cast<const char*>(Inputs()[i].bytes.data()),
-                 static_cast<std::streamsize>(Inputs()[i].bytes.size()));
+      testing_support::WriteHostFile(directory_ / Filename(i), Inputs()[i].bytes.data(), Inputs()[i].bytes.size());
     }
-    pc::MachineConfig config;
-    config.adapter = adapter;
-    config.mounts = {{'C', directory_.string()}};
-    config.hostWorkingDirectory = directory_.string();
-    machine_ = std::make_unique<pc::Machine>(config);
-    machine_->AttachHost(&host_);
-    pc::MakeCurrent(machine_.get());
-    Resetframestate();
-    Resetshellstate();
-    Resetgifstate();
-    Resetcolourstate();
-    Resetvideostate();
-    Initcolortables();
-    Resetsettings();
-    pc::Textmode(3);
+    machine_ = testing_support::MakePictureMachine(adapter, directory_, host_);
+    testing_support::StartPictureProgram(*machine_);
   }
   ~Bench() {
     pc::MakeCurrent(nullptr);
@@ -114,11 +85,7 @@ class Bench {
 
   static std::string Filename(size_t input) { return "VELMO" + std::to_string(input) + ".GIF"; }
 
-  void Open(size_t input) {
-    std::snprintf(pictureName, sizeof pictureName, "%s", Filename(input).c_str());
-    pictureFile = pc::Fopen(pictureName, "rb");
-    pc::Setvbuf(pictureFile, streamBuffer_, pc::fullyBuffered, sizeof streamBuffer_);
-  }
+  void Open(size_t input) { testing_support::OpenPictureFile(Filename(input), streamBuffer_, sizeof streamBuffer_); }
   void Close() {
     pc::Fclose(pictureFile);
     pictureFile = nullptr;
@@ -126,7 +93,7 @@ class Bench {
 
  private:
   std::filesystem::path directory_;
-  BenchHost host_;
+  testing_support::EscapeHost host_;
   std::unique_ptr<pc::Machine> machine_;
   char streamBuffer_[pictureBufferSize];
 };
@@ -231,27 +198,14 @@ void Display(benchmark::State& state, size_t input, Mode mode) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Inputs()[input].width * Inputs()[input].height);
 }
 
-struct Memory {
-  const std::vector<uint8_t>* bytes;
-  size_t position;
-};
-
-int Readmemory(GifFileType* file, GifByteType* destination, int count) {
-  auto* memory = static_cast<Memory*>(file->UserData);
-  const size_t n = std::min(static_cast<size_t>(count), memory->bytes->size() - memory->position);
-  std::memcpy(destination, memory->bytes->data() + memory->position, n);
-  memory->position += n;
-  return static_cast<int>(n);
-}
-
 void Giflib(benchmark::State& state, size_t input) {
   const Input& in = Inputs()[input];
   std::vector<uint8_t> output(static_cast<size_t>(in.width) * in.height);
   const std::vector<uint16_t> interlaced = giftest::Interlaceorder(in.height);
   for (auto _ : state) {
-    Memory memory{&in.bytes, 0};
+    testing_support::GifMemorySource memory{&in.bytes, 0};
     int error = 0;
-    GifFileType* file = DGifOpen(&memory, Readmemory, &error);
+    GifFileType* file = DGifOpen(&memory, testing_support::Readgifmemory, &error);
     GifRecordType record;
     do {
       DGifGetRecordType(file, &record);

@@ -7,35 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "colour/state.h"
-#include "colour/tables.h"
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "gif/display.h"
 #include "gif/lzw.h"
-#include "gif/state.h"
-#include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "shell/command.h"
-#include "shell/state.h"
-#include "video/state.h"
+#include "support/picture_machine.h"
 
 namespace {
-
-// Answers every key read with Esc, lets no time pass.
-class FuzzHost : public pc::Host {
- public:
-  void WaitForKey(pc::Machine& machine) override { machine.Keys().Push(pc::Keyboard::escape); }
-  void Poll(pc::Machine&) override {}
-  void Sleep(pc::Machine&, uint32_t) override {}
-  void Speaker(pc::Machine&, uint32_t) override {}
-};
 
 struct ProgramEnded {};
 [[noreturn]] void Unwind(int) { throw ProgramEnded{}; }
@@ -66,45 +50,25 @@ Display Choosedisplay(const uint8_t* data, size_t size) {
 // small input. Every program global is reset per input; the machine keeps only its mode,
 // which each picture sets again.
 pc::Machine& Machinewith(pc::AdapterKind adapter) {
-  static FuzzHost host;
+  static testing_support::EscapeHost host;
   static std::map<pc::AdapterKind, std::unique_ptr<pc::Machine>> machines;
   std::unique_ptr<pc::Machine>& machine = machines[adapter];
-  if (machine == nullptr) {
-    pc::MachineConfig config;
-    config.adapter = adapter;
-    config.mounts = {{'C', Directory().string()}};
-    config.hostWorkingDirectory = Directory().string();
-    machine = std::make_unique<pc::Machine>(config);
-    machine->AttachHost(&host);
-  }
+  if (machine == nullptr) machine = testing_support::MakePictureMachine(adapter, Directory(), host);
   return *machine;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path file = Directory() / "VELMOF.GIF";
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  testing_support::WriteHostFile(Directory() / "VELMOF.GIF", data, size);
 
   const Display display = Choosedisplay(data, size);
   pc::Machine& machine = Machinewith(display.adapter);
-  pc::MakeCurrent(&machine);
   pc::SetExitHandler(Unwind);
-  Resetframestate();
-  Resetshellstate();
-  Resetgifstate();
-  Resetcolourstate();
-  Resetvideostate();
-  Initcolortables();
-  Resetsettings();
-  pc::Textmode(3);
+  testing_support::StartPictureProgram(machine);
 
   static char streamBuffer[pictureBufferSize];
-  std::snprintf(pictureName, sizeof pictureName, "VELMOF.GIF");
-  pictureFile = pc::Fopen(pictureName, "rb");
-  if (pictureFile != nullptr) {
-    pc::Setvbuf(pictureFile, streamBuffer, pc::fullyBuffered, sizeof streamBuffer);
+  if (testing_support::OpenPictureFile("VELMOF.GIF", streamBuffer, sizeof streamBuffer) != nullptr) {
     VideoType = display.videoType;
     try {
       Showgif();

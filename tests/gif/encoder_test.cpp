@@ -8,31 +8,19 @@
 #include <vector>
 
 #include "support/gif_encoder.h"
+#include "support/gif_memory_source.h"
 #include "support/photo.h"
 
 namespace giftest {
 namespace {
 
-struct Memory {
-  const std::vector<uint8_t>* bytes;
-  size_t position;
-};
-
-int Readmemory(GifFileType* file, GifByteType* destination, int count) {
-  auto* memory = static_cast<Memory*>(file->UserData);
-  const size_t n = std::min(static_cast<size_t>(count), memory->bytes->size() - memory->position);
-  std::memcpy(destination, memory->bytes->data() + memory->position, n);
-  memory->position += n;
-  return static_cast<int>(n);
-}
-
 // Every image of the picture as the reference decoder reads it back (rows in picture
 // order), with its placement and control values.
 void Expectreadback(const Picture& picture) {
   const std::vector<uint8_t> bytes = EncodeGif(picture);
-  Memory memory{&bytes, 0};
+  testing_support::GifMemorySource memory{&bytes, 0};
   int error = 0;
-  GifFileType* file = DGifOpen(&memory, Readmemory, &error);
+  GifFileType* file = DGifOpen(&memory, testing_support::Readgifmemory, &error);
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(DGifSlurp(file), GIF_OK) << file->Error;
   EXPECT_EQ(file->SWidth, picture.width);

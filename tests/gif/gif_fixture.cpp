@@ -2,20 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <ostream>
 
-#include "colour/state.h"
-#include "colour/tables.h"
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "gif/display.h"
-#include "gif/state.h"
 #include "pc/pc.h"
 #include "shell/command.h"
-#include "shell/state.h"
-#include "video/state.h"
+#include "support/picture_machine.h"
 
 namespace giftest {
 
@@ -95,33 +88,15 @@ void MachineTest::Boot(pc::AdapterKind adapter, uint32_t farHeapKB) {
   Closepicture();
   pc::MakeCurrent(nullptr);
   machine_.reset();
-  pc::MachineConfig config;
-  config.adapter = adapter;
-  config.farHeapKB = farHeapKB;
-  config.mounts = {{'C', directory_.string()}};
-  config.hostWorkingDirectory = directory_.string();
-  machine_ = std::make_unique<pc::Machine>(config);
-  machine_->AttachHost(&host_);
-  pc::MakeCurrent(machine_.get());
-  Resetframestate();
-  Resetshellstate();
-  Resetgifstate();
-  Resetcolourstate();
-  Resetvideostate();
-  Initcolortables();
-  Resetsettings();
-  pc::Textmode(3);  // pictures are shown from the text-mode shell
+  machine_ = testing_support::MakePictureMachine(adapter, directory_, host_, farHeapKB);
+  testing_support::StartPictureProgram(*machine_);
 }
 
 void MachineTest::Openpicture(const std::vector<uint8_t>& gif, const std::string& name) {
   Closepicture();
-  std::ofstream(directory_ / name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
-  std::snprintf(pictureName, sizeof pictureName, "%s", name.c_str());
-  pictureFile = pc::Fopen(name.c_str(), "rb");
-  ASSERT_NE(pictureFile, nullptr);
+  testing_support::WriteHostFile(directory_ / name, gif.data(), gif.size());
   streamBuffer_.assign(pictureBufferSize, 0);
-  pc::Setvbuf(pictureFile, streamBuffer_.data(), pc::fullyBuffered, streamBuffer_.size());
+  ASSERT_NE(testing_support::OpenPictureFile(name, streamBuffer_.data(), streamBuffer_.size()), nullptr);
 }
 
 void MachineTest::Closepicture() {

@@ -2,12 +2,7 @@
 
 #include <stdexcept>
 
-#include "colour/state.h"
-#include "frame/state.h"
-#include "gif/state.h"
 #include "pc/dos.h"
-#include "shell/state.h"
-#include "video/state.h"
 
 namespace testing_support {
 namespace {
@@ -20,14 +15,6 @@ std::unique_ptr<host::HeadlessHost> MakeHost(std::string_view script, const std:
 }
 
 }  // namespace
-
-void ResetProgramState() {
-  Resetframestate();
-  Resetshellstate();
-  Resetgifstate();
-  Resetcolourstate();
-  Resetvideostate();
-}
 
 TestMachine::TestMachine(TestMachineOptions options) : options_(std::move(options)) {
   if (options_.resetProgram) ResetProgramState();

@@ -14,6 +14,7 @@
 #include "host/headless_host.h"
 #include "pc/machine.h"
 #include "pc/speaker.h"
+#include "support/picture_machine.h"
 #include "support/program_exit.h"
 #include "support/temporary_directory.h"
 #include "support/text_screen.h"
@@ -62,8 +63,5 @@ class TestMachine {
   ExitTrap trap_;
   std::string output_;
 };
-
-// Resets the globals of every program directory (frame, shell, gif, colour, video).
-void ResetProgramState();
 
 }  // namespace testing_support
