@@ -33,6 +33,24 @@ Pixel Egacolour(const Rgb& rgb) {
 }
 const Pixel black{0, 0, 0};
 
+// A 320 x 200 logical screen in the EGA colours with this background, without images.
+Picture Egascreen(uint8_t background) {
+  Picture picture;
+  picture.width = 320;
+  picture.height = 200;
+  picture.globalTable = egaColours;
+  picture.background = background;
+  return picture;
+}
+
+// The same screen filled by a photo-like first image in the EGA colours.
+Picture Egaphoto(uint8_t background) {
+  Picture picture = Photopicture(320, 200, 4);
+  picture.globalTable = egaColours;
+  picture.background = background;
+  return picture;
+}
+
 class DisplayTest : public MachineTest {
  protected:
   // Every screen pixel against the expectation; reports the first few differences.
@@ -120,11 +138,7 @@ TEST_F(DisplayTest, ImagesWithLocalTablesDrawOverEachOther) {
 TEST_F(DisplayTest, TransparentPixelsKeepTheBackgroundFill) {
   // A 320 x 200 logical screen with a centred image that leaves margins on all sides:
   // the whole screen is painted in background colour 5 first.
-  Picture picture;
-  picture.width = 320;
-  picture.height = 200;
-  picture.globalTable = egaColours;
-  picture.background = 5;
+  Picture picture = Egascreen(5);
   Frame frame;
   frame.left = 100;
   frame.top = 60;
@@ -152,11 +166,7 @@ TEST_F(DisplayTest, NoFillWithoutMarginsOnAllSidesOrWithBackgroundZero) {
   };
   for (const Case& c : {Case{"touches the left edge", 0, 60, 5}, Case{"background 0", 100, 60, 0}}) {
     SCOPED_TRACE(c.what);
-    Picture picture;
-    picture.width = 320;
-    picture.height = 200;
-    picture.globalTable = egaColours;
-    picture.background = c.background;
+    Picture picture = Egascreen(c.background);
     picture.frames.push_back(Frame{c.left, c.top, 20, 20, Flatcolour(20, 20, 15), {}});
     Show(EncodeGif(picture), vga256Mode);
     EXPECT_EQ(Screenpixel(Screen(), 319, 199), black);
@@ -169,9 +179,7 @@ TEST_F(DisplayTest, DisposalRestoresOrClearsTheImageArea) {
   // the left edge, so no background fill comes first.
   for (int disposal : {0, 1, 2, 3, 4, 7}) {
     SCOPED_TRACE(disposal);
-    Picture picture = Photopicture(320, 200, 4);
-    picture.globalTable = egaColours;
-    picture.background = 12;
+    Picture picture = Egaphoto(12);
     Frame top{0, 10, 50, 30, Flatcolour(50, 30, 14), {}};
     top.disposal = disposal;
     picture.frames.push_back(top);
@@ -188,9 +196,7 @@ TEST_F(DisplayTest, DisposalRestoresOrClearsTheImageArea) {
 TEST_F(DisplayTest, DisposalOfAnImagePartlyOffTheScreenTouchesOnlyItsVisiblePart) {
   for (int disposal : {2, 3}) {
     SCOPED_TRACE(disposal);
-    Picture picture = Photopicture(320, 200, 4);
-    picture.globalTable = egaColours;
-    picture.background = 1;
+    Picture picture = Egaphoto(1);
     Frame corner{300, 180, 100, 100, Flatcolour(100, 100, 14), {}};
     corner.disposal = disposal;
     picture.frames.push_back(corner);
@@ -208,8 +214,7 @@ TEST_F(DisplayTest, DisposalOfAnImagePartlyOffTheScreenTouchesOnlyItsVisiblePart
 TEST_F(DisplayTest, DisposalThreeWithoutMemoryForTheSaveAreaLeavesTheImage) {
   // 60 KB of far heap: the row buffer and code table fit, 320 x 200 bytes do not.
   Boot(vga256Mode.adapter, 60);
-  Picture picture = Photopicture(320, 200, 4);
-  picture.globalTable = egaColours;
+  Picture picture = Egaphoto(0);
   picture.frames[0].disposal = 3;
   Show(EncodeGif(picture), vga256Mode);
   ExpectScreen([&](int x, int y) { return At(picture.frames[0], egaColours, x, y); });

@@ -25,6 +25,19 @@ TestMachineOptions Keys(std::string script, std::string snapshotDirectory = {}) 
   return options;
 }
 
+// The next key read, which must end the run as failed; returns what the host wrote on
+// standard error.
+std::string FailedRunMessage() {
+  ::testing::internal::CaptureStderr();
+  try {
+    pc::Getch();
+    ADD_FAILURE() << "the run went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, host::HeadlessHost::runFailedStatus);
+  }
+  return ::testing::internal::GetCapturedStderr();
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream content;
@@ -67,14 +80,7 @@ TEST(HeadlessHostTest, AfterTheScriptEveryReadGetsEscUntilTheLimit) {
     ASSERT_FALSE(pc::Kbhit());
     ASSERT_EQ(pc::Getch(), 27) << read;
   }
-  ::testing::internal::CaptureStderr();
-  try {
-    pc::Getch();
-    ADD_FAILURE() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, host::HeadlessHost::runFailedStatus);
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(FailedRunMessage(),
             "velmo: the key script ended 200 key reads ago and the program still reads keys\n");
 }
 
@@ -141,15 +147,8 @@ TEST(HeadlessHostTest, GraphicsSnapshotsArePngsOfTheScanOut) {
 TEST(HeadlessHostTest, ASnapshotThatCannotBeWrittenEndsTheRun) {
   TemporaryDirectory shots;
   TestMachine machine(Keys("x", shots.Path() + "/missing"));
-  ::testing::internal::CaptureStderr();
-  try {
-    pc::Getch();
-    ADD_FAILURE() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, host::HeadlessHost::runFailedStatus);
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velmo: cannot write a snapshot: " + shots.Path() +
-                                                          "/missing/0001.txt: No such file or directory\n");
+  EXPECT_EQ(FailedRunMessage(),
+            "velmo: cannot write a snapshot: " + shots.Path() + "/missing/0001.txt: No such file or directory\n");
 }
 
 }  // namespace

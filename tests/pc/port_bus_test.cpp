@@ -92,29 +92,32 @@ TEST_F(MachineTest, DacIndexesAdvanceAfterBlue) {
   EXPECT_EQ(Inportb(0x3C9), 6);
 }
 
+// The video BIOS's answers to the adapter detection calls: EGA information (AH=12h
+// BL=10h) and the display combination (AX=1A00h).
+struct DetectionAnswers {
+  Registers ega, combination;
+};
+DetectionAnswers AskDetectionCalls() {
+  DetectionAnswers answers;
+  answers.ega.ax = 0x1200;
+  answers.ega.bx = 0x5510;
+  Int10(answers.ega);
+  answers.combination.ax = 0x1A00;
+  Int10(answers.combination);
+  return answers;
+}
+
 TEST_F(MachineTest, VgaAnswersTheDetectionCallsAsAVga) {
-  Registers ega;
-  ega.ax = 0x1200;
-  ega.bx = 0x5510;
-  Int10(ega);
+  const auto [ega, combination] = AskDetectionCalls();
   EXPECT_EQ(ega.bh(), 0x00);
   EXPECT_EQ(ega.bl(), 0x03);
-  Registers combination;
-  combination.ax = 0x1A00;
-  Int10(combination);
   EXPECT_EQ(combination.al(), 0x1A);
   EXPECT_EQ(combination.bl(), 0x08);
 }
 
 TEST_F(EgaMachineTest, AnswersTheDetectionCallsAsAnEga) {
-  Registers ega;
-  ega.ax = 0x1200;
-  ega.bx = 0x5510;
-  Int10(ega);
+  const auto [ega, combination] = AskDetectionCalls();
   EXPECT_EQ(ega.bh(), 0x00);
-  Registers combination;
-  combination.ax = 0x1A00;
-  Int10(combination);
   EXPECT_EQ(combination.ax, 0x1A00) << "no display combination function";
 }
 
