@@ -123,21 +123,12 @@ void Decodefile(bool render) {
     } else if (introducer == 0x2C) {
       Readimagedescriptor();
       const GifImage& image = gifImage;
-      rowBuffer = static_cast<uint8_t*>(pc::Farmalloc(std::max<uint32_t>(image.imageWidth, 1)));
-      if (image.interlaced) {
-        interleaveTable = static_cast<uint16_t*>(pc::Farmalloc(2U * image.imageHeight));
-        Buildinterleavetable(interleaveTable, image.imageHeight);
-      }
       if (render) {
         const DisplayGeometry& g = displayGeometry;
         Visible(g.rowMap, g.displayTop, g.displayBottom, image.imageTop, image.imageBottom, visibleTop, visibleBottom);
         Visible(g.columnMap, g.displayLeft, g.displayRight, image.imageLeft, image.imageRight, visibleLeft, visibleRight);
       }
-      Decoderaster();
-      pc::Farfree(rowBuffer);
-      pc::Farfree(interleaveTable);
-      rowBuffer = nullptr;
-      interleaveTable = nullptr;
+      testing_support::Decodeimage(image.imageWidth, image.imageHeight, image.interlaced);
     } else if (introducer != 0) {
       return;
     }

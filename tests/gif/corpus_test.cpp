@@ -22,6 +22,7 @@
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "support/gif_builder.h"
+#include "support/picture_machine.h"
 #include "support/program_exit.h"
 
 namespace giftest {
@@ -97,16 +98,7 @@ class CorpusTest : public MachineTest {
                                     std::vector<uint8_t>(gifImage.colorTable, gifImage.colorTable + 3 * gifPicture.colorCount),
                                     control.transparentFlag, control.transparentIndex, control.disposalMethod});
       graphicControl = GraphicControl{};  // it applies to this image only
-      rowBuffer = static_cast<uint8_t*>(pc::Farmalloc(std::max<uint32_t>(gifImage.imageWidth, 1)));
-      if (gifImage.interlaced) {
-        interleaveTable = static_cast<uint16_t*>(pc::Farmalloc(2U * std::max<uint32_t>(gifImage.imageHeight, 1)));
-        Buildinterleavetable(interleaveTable, gifImage.imageHeight);
-      }
-      Decoderaster();
-      pc::Farfree(rowBuffer);
-      pc::Farfree(interleaveTable);
-      rowBuffer = nullptr;
-      interleaveTable = nullptr;
+      testing_support::Decodeimage(gifImage.imageWidth, gifImage.imageHeight, gifImage.interlaced);
     }
     Closepicture();
     rowHandler = Renderscanline;

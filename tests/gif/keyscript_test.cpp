@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "colour/tables.h"
 #include "frame/settings.h"
 #include "gif/display.h"
 #include "gif/gif_fixture.h"
@@ -16,6 +15,7 @@
 #include "support/gif_builder.h"
 #include "support/gif_encoder.h"
 #include "support/photo.h"
+#include "support/picture_machine.h"
 #include "support/test_machine.h"
 
 namespace giftest {
@@ -30,13 +30,10 @@ pc::ScanOut Showwithkeys(const std::vector<uint8_t>& gif, const std::string& key
   options.adapter = pc::AdapterKind::vga;
   options.keys = keys;
   testing_support::TestMachine machine(options);
-  Initcolortables();
-  Resetsettings();
-  pc::Textmode(3);
+  testing_support::StartPictureProgram(machine.Machine());
   machine.Files().WriteFile("VELMOK.GIF", std::string(gif.begin(), gif.end()));
   static char buffer[pictureBufferSize];
-  pictureFile = pc::Fopen("VELMOK.GIF", "rb");
-  pc::Setvbuf(pictureFile, buffer, pc::fullyBuffered, sizeof buffer);
+  testing_support::OpenPictureFile("VELMOK.GIF", buffer, sizeof buffer);
   VideoType = VGA256;
   Showgif();
   pc::Fclose(pictureFile);

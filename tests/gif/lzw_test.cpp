@@ -15,6 +15,7 @@
 #include "support/gif_builder.h"
 #include "support/gif_encoder.h"
 #include "support/photo.h"
+#include "support/picture_machine.h"
 
 namespace giftest {
 namespace {
@@ -56,16 +57,7 @@ class LzwTest : public MachineTest {
     gifImage.imageRight = static_cast<uint16_t>(shape.left + shape.width - 1);
     gifImage.imageBottom = static_cast<uint16_t>(shape.top + shape.height - 1);
     gifImage.interlaced = shape.interlaced;
-    rowBuffer = static_cast<uint8_t*>(pc::Farmalloc(std::max<uint32_t>(shape.width, 1)));
-    if (shape.interlaced) {
-      interleaveTable = static_cast<uint16_t*>(pc::Farmalloc(2U * std::max<uint32_t>(shape.height, 1)));
-      Buildinterleavetable(interleaveTable, shape.height);
-    }
-    Decoderaster();
-    pc::Farfree(rowBuffer);
-    pc::Farfree(interleaveTable);
-    rowBuffer = nullptr;
-    interleaveTable = nullptr;
+    testing_support::Decodeimage(shape.width, shape.height, shape.interlaced);
     nextByte_ = Readbyte();
   }
 

@@ -1,5 +1,6 @@
 #include "support/picture_machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -7,6 +8,8 @@
 #include "colour/tables.h"
 #include "frame/settings.h"
 #include "frame/state.h"
+#include "gif/display.h"
+#include "gif/lzw.h"
 #include "gif/state.h"
 #include "pc/keyboard.h"
 #include "pc/pc.h"
@@ -56,6 +59,19 @@ pc::File* OpenPictureFile(const std::string& name, char* buffer, size_t bufferSi
   pictureFile = pc::Fopen(pictureName, "rb");
   if (pictureFile != nullptr) pc::Setvbuf(pictureFile, buffer, pc::fullyBuffered, bufferSize);
   return pictureFile;
+}
+
+void Decodeimage(uint16_t width, uint16_t height, bool interlaced) {
+  rowBuffer = static_cast<uint8_t*>(pc::Farmalloc(std::max<uint32_t>(width, 1)));
+  if (interlaced) {
+    interleaveTable = static_cast<uint16_t*>(pc::Farmalloc(2U * std::max<uint32_t>(height, 1)));
+    Buildinterleavetable(interleaveTable, height);
+  }
+  Decoderaster();
+  pc::Farfree(rowBuffer);
+  pc::Farfree(interleaveTable);
+  rowBuffer = nullptr;
+  interleaveTable = nullptr;
 }
 
 }  // namespace testing_support

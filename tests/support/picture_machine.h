@@ -42,4 +42,8 @@ void WriteHostFile(const std::filesystem::path& path, const uint8_t* bytes, size
 // Returns pictureFile.
 pc::File* OpenPictureFile(const std::string& name, char* buffer, size_t bufferSize);
 
+// Decodes the image whose descriptor has just been read, as the display flow does, with
+// a row buffer and (interlaced) a row table taken from the far heap and given back after.
+void Decodeimage(uint16_t width, uint16_t height, bool interlaced);
+
 }  // namespace testing_support
