@@ -21,6 +21,7 @@
 #include "shell/command.h"
 #include "support/gif_encoder.h"
 #include "support/photo.h"
+#include "support/picture_machine.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -94,17 +95,11 @@ pc::ScanOut Showcase(const GoldenCase& c, const std::vector<uint8_t>& gif) {
   options.keys = " ";
   testing_support::TestMachine machine(options);
   Initcolortables();
-  {
-    std::ofstream(machine.Root() + "/PHOTO.GIF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
-  }
+  testing_support::WriteHostFile(machine.Root() + "/PHOTO.GIF", gif.data(), gif.size());
   c.set(viewSettings);
   VideoType = c.type;
-  std::snprintf(pictureName, sizeof pictureName, "PHOTO.GIF");
   std::vector<char> buffer(pictureBufferSize);
-  pictureFile = pc::Fopen("PHOTO.GIF", "rb");
-  EXPECT_NE(pictureFile, nullptr);
-  pc::Setvbuf(pictureFile, buffer.data(), pc::fullyBuffered, buffer.size());
+  EXPECT_NE(testing_support::OpenPictureFile("PHOTO.GIF", buffer.data(), buffer.size()), nullptr);
   Showgif();
   pc::Fclose(pictureFile);
   pictureFile = nullptr;
