@@ -45,9 +45,8 @@ Picture Egascreen(uint8_t background) {
 
 // The same screen filled by a photo-like first image in the EGA colours.
 Picture Egaphoto(uint8_t background) {
-  Picture picture = Photopicture(320, 200, 4);
-  picture.globalTable = egaColours;
-  picture.background = background;
+  Picture picture = Egascreen(background);
+  picture.frames = Photopicture(320, 200, 4).frames;
   return picture;
 }
 
