@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -50,18 +51,16 @@ bool Apply(std::string_view name, std::optional<std::string_view> value, HostOpt
     return false;
   }
   if (name == "display") {
-    for (std::string_view display : displayNames)
-      if (*value == display) {
-        options.display = display;
-        return true;
-      }
+    if (std::ranges::find(displayNames, *value) != displayNames.end()) {
+      options.display = *value;
+      return true;
+    }
     error = word + ": the display is none, auto, terminal or window";
   } else if (name == "graphics") {
-    for (std::string_view graphics : graphicsNames)
-      if (*value == graphics) {
-        options.graphics = graphics;
-        return true;
-      }
+    if (std::ranges::find(graphicsNames, *value) != graphicsNames.end()) {
+      options.graphics = *value;
+      return true;
+    }
     error = word + ": the terminal's graphics are kitty, sixel or blocks";
   } else if (name == "adapter") {
     if (std::optional<pc::AdapterKind> adapter = AdapterNamed(*value)) {
