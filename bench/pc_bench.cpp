@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "support/gif_memory_source.h"
 
 namespace {
 
@@ -107,22 +107,12 @@ BENCHMARK(Chain4Frame)->Unit(benchmark::kMillisecond);
 
 struct MemoryStream {
   std::vector<uint8_t> bytes;
-  std::size_t position = 0;
 };
 
 int WriteToMemory(GifFileType* gif, const GifByteType* data, int length) {
   auto* stream = static_cast<MemoryStream*>(gif->UserData);
   stream->bytes.insert(stream->bytes.end(), data, data + length);
   return length;
-}
-
-int ReadFromMemory(GifFileType* gif, GifByteType* data, int length) {
-  auto* stream = static_cast<MemoryStream*>(gif->UserData);
-  const std::size_t available = stream->bytes.size() - stream->position;
-  const std::size_t count = std::min(available, static_cast<std::size_t>(length));
-  std::memcpy(data, stream->bytes.data() + stream->position, count);
-  stream->position += count;
-  return static_cast<int>(count);
 }
 
 // A photo-like picture: smooth gradients plus noise, in a 256-colour palette.
@@ -158,11 +148,11 @@ std::vector<uint8_t> EncodePhotoLikeGif() {
 }
 
 void GiflibDecode(benchmark::State& state) {
-  MemoryStream stream{EncodePhotoLikeGif(), 0};
+  const std::vector<uint8_t> bytes = EncodePhotoLikeGif();
   for (auto _ : state) {
-    stream.position = 0;
+    testing_support::GifMemorySource source{&bytes, 0};
     int error = 0;
-    GifFileType* gif = DGifOpen(&stream, ReadFromMemory, &error);
+    GifFileType* gif = DGifOpen(&source, testing_support::Readgifmemory, &error);
     if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
       state.SkipWithError("giflib decoding failed");
       break;
@@ -170,7 +160,7 @@ void GiflibDecode(benchmark::State& state) {
     benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits[0]);
     DGifCloseFile(gif, &error);
   }
-  state.counters["gif_bytes"] = static_cast<double>(stream.bytes.size());
+  state.counters["gif_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(GiflibDecode)->Unit(benchmark::kMillisecond);
 
