@@ -116,12 +116,7 @@ TEST_F(DisplayTest, OnePixelPicturesInEveryMode) {
 // up showing every pixel's index through the last image's table.
 TEST_F(DisplayTest, ImagesWithLocalTablesDrawOverEachOther) {
   Picture picture = Photopicture(320, 200, 8);
-  Frame second;
-  second.left = 100;
-  second.top = 50;
-  second.width = 64;
-  second.height = 40;
-  second.indices = Photolike(64, 40, 8, 7);
+  Frame second{100, 50, 64, 40, Photolike(64, 40, 8, 7), {}};
   second.interlaced = true;
   second.localTable = Sunsetpalette(8);
   for (Rgb& rgb : second.localTable) rgb.green = static_cast<uint8_t>(255 - rgb.green);
@@ -138,12 +133,7 @@ TEST_F(DisplayTest, TransparentPixelsKeepTheBackgroundFill) {
   // A 320 x 200 logical screen with a centred image that leaves margins on all sides:
   // the whole screen is painted in background colour 5 first.
   Picture picture = Egascreen(5);
-  Frame frame;
-  frame.left = 100;
-  frame.top = 60;
-  frame.width = 120;
-  frame.height = 80;
-  frame.indices = Photolike(120, 80, 4, 3);
+  Frame frame{100, 60, 120, 80, Photolike(120, 80, 4, 3), {}};
   for (size_t i = 0; i < frame.indices.size(); i += 3) frame.indices[i] = 9;  // transparent
   frame.transparent = true;
   frame.transparentIndex = 9;
