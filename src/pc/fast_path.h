@@ -54,7 +54,9 @@ inline uint8_t Inportb(uint16_t port) {
   return value;
 }
 
-inline void Outport(uint16_t port, uint16_t value) {
+// Forced inline: with a constant port both byte writes fold to the register stores, which
+// the inliner's size estimate of the two full port decodes would otherwise forgo.
+[[gnu::always_inline]] inline void Outport(uint16_t port, uint16_t value) {
   if (detail::Recording()) detail::Record(BusAccess::Kind::write, port, value, 16);
   detail::Write8(port, static_cast<uint8_t>(value));
   detail::Write8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));

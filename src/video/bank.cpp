@@ -9,15 +9,12 @@ int16_t currentBank = 0;
 namespace {
 
 constexpr uint16_t miscWrite = 0x3C2, miscRead = 0x3CC;
-constexpr uint16_t sequencerIndex = 0x3C4;
-constexpr uint16_t graphicsIndex = 0x3CE, graphicsData = 0x3CF;
 constexpr uint16_t aheadExtension = 0x3D0;
 constexpr uint16_t atiIndex = 0x1CE;
 constexpr uint16_t chipsSetup = 0x46E8, chipsEnable = 0x0103, chipsIndex = 0x3D6;
 constexpr uint16_t oakData = 0x3DF;
 constexpr uint16_t tsengSegmentSelect = 0x3CD;
 constexpr uint16_t tsengHercules = 0x3BF, tsengModeControl = 0x3D8;
-constexpr uint16_t windowSegment = 0xA000;
 constexpr uint8_t miscPageBit = 0x20;
 
 uint8_t Byte(int value) { return static_cast<uint8_t>(value); }
@@ -124,30 +121,4 @@ void Setbank(int16_t bank) {
   pc::Disable();
   currentBank = bank;
   bankRoutine(bank);
-}
-
-namespace {
-
-bool Insidemode(int16_t x, int16_t row) {
-  return x >= 0 && x < modeWidth && row >= 0 && row < modeHeight;
-}
-
-// The window offset of a pixel, selecting its bank when it differs from the current one.
-uint16_t Windowoffset(int16_t x, int16_t row) {
-  const int32_t address = int32_t{row} * modeWidth + x;
-  const auto bank = static_cast<int16_t>(address / 65536);
-  if (bank != currentBank) Setbank(bank);
-  return static_cast<uint16_t>(address % 65536);
-}
-
-}  // namespace
-
-uint8_t Readbankedpixel(int16_t x, int16_t row) {
-  if (!Insidemode(x, row)) return 0;
-  return pc::Peekb(windowSegment, Windowoffset(x, row));
-}
-
-void Writebankedpixel(int16_t x, int16_t row, uint8_t colour) {
-  if (!Insidemode(x, row)) return;
-  pc::Pokeb(windowSegment, Windowoffset(x, row), colour);
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "pc/pc.h"
+#include "video/pixels.h"
+
 // A chipset's bank routine: programs bank n for reading and writing, then enables
 // interrupts again (Setbank disabled them).
 using BankRoutine = void (*)(int16_t bank);
@@ -30,3 +33,23 @@ void Setbank(int16_t bank);
 // Outside modeWidth x modeHeight reads give 0 and writes are dropped, without a bank switch.
 uint8_t Readbankedpixel(int16_t x, int16_t row);
 void Writebankedpixel(int16_t x, int16_t row, uint8_t colour);
+
+// Defined here so that a row of pixels compiles to one loop with the memory traffic inline.
+
+// The window offset of a pixel, selecting its bank when it differs from the current one.
+inline uint16_t Windowoffset(int16_t x, int16_t row) {
+  const int32_t address = int32_t{row} * modeWidth + x;
+  const auto bank = static_cast<int16_t>(address / 65536);
+  if (bank != currentBank) Setbank(bank);
+  return static_cast<uint16_t>(address % 65536);
+}
+
+inline uint8_t Readbankedpixel(int16_t x, int16_t row) {
+  if (!Insidemode(x, row)) return 0;
+  return pc::Peekb(videoSegment, Windowoffset(x, row));
+}
+
+inline void Writebankedpixel(int16_t x, int16_t row, uint8_t colour) {
+  if (!Insidemode(x, row)) return;
+  pc::Pokeb(videoSegment, Windowoffset(x, row), colour);
+}

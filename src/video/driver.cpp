@@ -1,6 +1,7 @@
 #include "video/driver.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "colour/tables.h"
 #include "frame/program.h"
@@ -124,21 +125,32 @@ uint8_t Readlinearpixel(int16_t x, int16_t row) {
   return pc::Peekb(videoSegment, Linearoffset(x, row));
 }
 
+bool Onrow(int16_t row) { return row >= 0 && row < screenHeight; }
+
 using PixelReader = uint8_t (*)(int16_t x, int16_t row);
 using PixelWriter = void (*)(int16_t x, int16_t row, uint8_t colour);
 
-// The pixel routine of the effective type; any other type is fatal with failure.
-PixelReader Pixelreader(const char* failure) {
+// The writer is a template argument so that its inline body becomes the loop's own.
+template <PixelWriter writePixel>
+void Writeeach(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
+  if (!Clipcolumns(first, last) || !Onrow(row)) return;
+  for (int16_t x = first; x <= last; ++x) writePixel(x, row, buffer[x]);
+}
+
+// Calls use with the pixel reader of the effective type as a constant, so that its inline
+// body becomes the caller's own; any other type is fatal with failure.
+template <class Use>
+auto Withpixelreader(const char* failure, Use use) {
   switch (VideoType) {
     case EGA:
     case VGA16:
-      return Readplanarpixel;
+      return use(std::integral_constant<PixelReader, Readplanarpixel>{});
     case VGA256:
-      return Readlinearpixel;
+      return use(std::integral_constant<PixelReader, Readlinearpixel>{});
     case VGA256X:
-      return Readunchainedpixel;
+      return use(std::integral_constant<PixelReader, Readunchainedpixel>{});
     case SVGA:
-      return Readbankedpixel;
+      return use(std::integral_constant<PixelReader, Readbankedpixel>{});
     default:
       Fatalerror(failure);
   }
@@ -168,44 +180,38 @@ void Initializegraphics() {
 
 void Readscanline(int16_t first, int16_t last, int16_t row, uint8_t* buffer) {
   if (last < first) return;
-  const PixelReader readPixel = Pixelreader("Error in Readscanline case");
-  if (!Clipcolumns(first, last)) return;
-  if (row < 0 || row >= screenHeight) {
-    std::fill(buffer + first, buffer + last + 1, uint8_t{0});
-    return;
-  }
-  for (int16_t x = first; x <= last; ++x) buffer[x] = readPixel(x, row);
+  Withpixelreader("Error in Readscanline case", [&](auto readPixel) {
+    if (!Clipcolumns(first, last)) return;
+    if (!Onrow(row)) {
+      std::fill(buffer + first, buffer + last + 1, uint8_t{0});
+      return;
+    }
+    for (int16_t x = first; x <= last; ++x) buffer[x] = readPixel(x, row);
+  });
 }
 
 void Writescanline(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
   if (last < first) return;
-  PixelWriter writePixel = nullptr;
   switch (VideoType) {
     case EGA:
     case VGA16:
-      writePixel = Writeplanarpixel;
-      break;
+      return Writeeach<Writeplanarpixel>(first, last, row, buffer);
     case VGA256:
-      break;  // one block copy below
+      if (!Clipcolumns(first, last) || !Onrow(row)) return;
+      pc::Pokeblock(videoSegment, Linearoffset(first, row), buffer + first,
+                    static_cast<uint16_t>(last - first + 1));
+      return;
     case VGA256X:
-      writePixel = Writeunchainedpixel;
-      break;
+      return Writeeach<Writeunchainedpixel>(first, last, row, buffer);
     case SVGA:
-      writePixel = Writebankedpixel;
-      break;
+      return Writeeach<Writebankedpixel>(first, last, row, buffer);
     default:
       Fatalerror("Error in Writescanline case");
   }
-  if (!Clipcolumns(first, last) || row < 0 || row >= screenHeight) return;
-  if (writePixel == nullptr) {
-    pc::Pokeblock(videoSegment, Linearoffset(first, row), buffer + first,
-                  static_cast<uint16_t>(last - first + 1));
-    return;
-  }
-  for (int16_t x = first; x <= last; ++x) writePixel(x, row, buffer[x]);
 }
 
 uint8_t Readpixel(int16_t x, int16_t row) {
-  const PixelReader readPixel = Pixelreader("Error in Readpixel case");
-  return Onscreen(x, row) ? readPixel(x, row) : 0;
+  return Withpixelreader("Error in Readpixel case", [&](auto readPixel) -> uint8_t {
+    return Onscreen(x, row) ? readPixel(x, row) : 0;
+  });
 }
