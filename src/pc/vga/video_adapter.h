@@ -158,24 +158,28 @@ class VideoAdapter final : public PortDevice {
   std::vector<PlaneWord> memory_;
   uint32_t latch_ = 0;
 
-  // Decoded state, kept current by UpdateDerived and Remap.
+  // Decoded state, kept current by UpdateDerived and Remap. The registers that change
+  // with every pixel (map mask, bit mask, mode, read map select) are read as they stand,
+  // so that writing them is one store.
   BankMapping mapping_;
   uint32_t windowStart_ = 0, windowSize_ = windowBytes;
   uint32_t planeMask_ = 0;
   Addressing readAddressing_ = Addressing::planar, writeAddressing_ = Addressing::planar;
   // The addressing as masks and tables: plane offset = ((A & and) >> shift) & planeMask_;
-  // indexed by A mod 4, the planes a write reaches (with the Map Mask) and the bit position
-  // of the plane a read returns.
+  // the planes a write at A mod 4 reaches before the Map Mask; the plane a read returns,
+  // (GR04 & readPlaneKeep_) | (A & readPlaneFromAddress_).
   uint32_t readOffsetAnd_ = ~0u, writeOffsetAnd_ = ~0u;
   unsigned readOffsetShift_ = 0, writeOffsetShift_ = 0;
-  std::array<uint32_t, 4> addressPlanes_{}, writePlanes_{};  // without and with the Map Mask
-  std::array<unsigned, 4> readPlaneShift_{};
-  uint32_t mapMask_ = 0xFFFFFFFFu;
-  uint32_t setReset_ = 0, enableSetReset_ = 0, bitMask_ = 0xFFFFFFFFu;
+  std::array<uint32_t, 4> addressPlanes_{};
+  unsigned readPlaneKeep_ = 3, readPlaneFromAddress_ = 0;
+  // Window addresses below these limits are plane offsets as they stand (planar addressing
+  // of a window at the plane start, no bank offset): the common case takes one compare.
+  uint32_t directReadLimit_ = 0, directWriteLimit_ = 0;
+  uint32_t setReset_ = 0, enableSetReset_ = 0;
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
-  unsigned rotateCount_ = 0, aluFunction_ = 0, writeMode_ = 0, readPlane_ = 0;
-  unsigned writeOperation_ = 0;  // write mode x 4 + ALU function
-  unsigned readMode1_ = 0, oddEvenRead_ = 0;
+  unsigned rotateCount_ = 0;
+  std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
+  unsigned oddEvenRead_ = 0;
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -214,19 +218,14 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grSetReset: setReset_ = ExpandPlanes(value); return;
       case grEnableSetReset: enableSetReset_ = ExpandPlanes(value); return;
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
-      case grDataRotate:
+      case grDataRotate: {
         rotateCount_ = Bits<0, 3>(value);
-        aluFunction_ = Bits<3, 2>(value);
-        writeOperation_ = writeMode_ << 2 | aluFunction_;
+        const unsigned function = Bits<3, 2>(value);
+        for (unsigned mode = 0; mode < 4; ++mode) writeOperations_[mode] = mode << 2 | function;
+        if (IsEga()) writeOperations_[3] = function;  // the EGA has write modes 0-2 only
         return;
-      case grReadMapSelect:
-        readPlane_ = Bits<0, 2>(value);
-        return RecomputeAddressing();
+      }
       case grMode: {
-        writeMode_ = Bits<0, 2>(value);
-        if (IsEga() && writeMode_ == 3) writeMode_ = 0;  // the EGA has write modes 0-2 only
-        writeOperation_ = writeMode_ << 2 | aluFunction_;
-        readMode1_ = (value & modeReadMode1) != 0;
         const unsigned oddEvenRead = (value & modeOddEven) != 0;
         if (oddEvenRead != oddEvenRead_) {
           oddEvenRead_ = oddEvenRead;
@@ -236,17 +235,10 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
-      case grBitMask: bitMask_ = Replicate(value); return;
-      default: return;
+      default: return;  // GR04 and GR08 are read as they stand
     }
   }
-  if (file == RegisterFileId::sequencer) {
-    if (index == srMapMask) {
-      mapMask_ = ExpandPlanes(sequencer_[srMapMask]);
-      for (unsigned low = 0; low < 4; ++low) writePlanes_[low] = addressPlanes_[low] & mapMask_;
-    }
-    if (index == srMemoryMode) Remap();
-  }
+  if (file == RegisterFileId::sequencer && index == srMemoryMode) Remap();
 }
 
 inline void VideoAdapter::RecomputeAddressing() {
@@ -259,24 +251,24 @@ inline void VideoAdapter::RecomputeAddressing() {
   offsetRule(readAddressing_, readOffsetAnd_, readOffsetShift_);
   offsetRule(writeAddressing_, writeOffsetAnd_, writeOffsetShift_);
   for (unsigned low = 0; low < 4; ++low) {
-    uint32_t planes = ~0u;
-    unsigned plane = readPlane_;
     switch (writeAddressing_) {
-      case Addressing::planar: break;
+      case Addressing::planar: addressPlanes_[low] = ~0u; break;
       case Addressing::chain4:
-      case Addressing::packed: planes = 0xFFu << (8 * low); break;
-      case Addressing::oddEven: planes = (low & 1u) ? 0xFF00FF00u : 0x00FF00FFu; break;
+      case Addressing::packed: addressPlanes_[low] = 0xFFu << (8 * low); break;
+      case Addressing::oddEven: addressPlanes_[low] = (low & 1u) ? 0xFF00FF00u : 0x00FF00FFu; break;
     }
-    switch (readAddressing_) {
-      case Addressing::planar: break;
-      case Addressing::chain4:
-      case Addressing::packed: plane = low; break;
-      case Addressing::oddEven: plane = (readPlane_ & 2u) | (low & 1u); break;
-    }
-    addressPlanes_[low] = planes;
-    writePlanes_[low] = planes & mapMask_;
-    readPlaneShift_[low] = 8 * plane;
   }
+  switch (readAddressing_) {
+    case Addressing::planar: readPlaneKeep_ = 3, readPlaneFromAddress_ = 0; break;
+    case Addressing::chain4:
+    case Addressing::packed: readPlaneKeep_ = 0, readPlaneFromAddress_ = 3; break;
+    case Addressing::oddEven: readPlaneKeep_ = 2, readPlaneFromAddress_ = 1; break;
+  }
+  const bool windowAtBase = windowStart_ == 0 && planeMask_ >= windowSize_ - 1;
+  directReadLimit_ =
+      windowAtBase && readAddressing_ == Addressing::planar && mapping_.readOffset == 0 ? windowSize_ : 0;
+  directWriteLimit_ =
+      windowAtBase && writeAddressing_ == Addressing::planar && mapping_.writeOffset == 0 ? windowSize_ : 0;
 }
 
 template <unsigned Function>
@@ -292,22 +284,24 @@ inline uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask) const {
   return (Alu<Function>(data) & mask) | (latch_ & ~mask);
 }
 
-// One dispatch on write mode and ALU function together (writeOperation_).
+// One dispatch on write mode and ALU function together.
 inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
+  const uint32_t bitMask = Replicate(graphics_[vga::grBitMask]);
   const auto modeZeroData = [this, value] {
     return (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
   };
-  const auto modeThreeMask = [this, value] { return bitMask_ & Replicate(Rotate(value)); };
+  const auto modeThreeMask = [this, value, bitMask] { return bitMask & Replicate(Rotate(value)); };
+  const unsigned operation = writeOperations_[vga::Bits<0, 2>(graphics_[vga::grMode])];
   // Write mode 2 with the plain replace function is the planar pixel path: tested first.
-  if (writeOperation_ == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask_);
-  switch (writeOperation_) {
-    case 0x0: return Combine<0>(modeZeroData(), bitMask_);
-    case 0x1: return Combine<1>(modeZeroData(), bitMask_);
-    case 0x2: return Combine<2>(modeZeroData(), bitMask_);
-    case 0x3: return Combine<3>(modeZeroData(), bitMask_);
-    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask_);
-    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask_);
-    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask_);
+  if (operation == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask);
+  switch (operation) {
+    case 0x0: return Combine<0>(modeZeroData(), bitMask);
+    case 0x1: return Combine<1>(modeZeroData(), bitMask);
+    case 0x2: return Combine<2>(modeZeroData(), bitMask);
+    case 0x3: return Combine<3>(modeZeroData(), bitMask);
+    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask);
+    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask);
+    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask);
     case 0xC: return Combine<0>(setReset_, modeThreeMask());
     case 0xD: return Combine<1>(setReset_, modeThreeMask());
     case 0xE: return Combine<2>(setReset_, modeThreeMask());
@@ -317,21 +311,30 @@ inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
 }
 
 inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
-  uint32_t a = address - windowStart_;
-  if (a >= windowSize_) return 0xFF;
-  a += mapping_.readOffset;
-  latch_ = Load(((a & readOffsetAnd_) >> readOffsetShift_) & planeMask_);
-  if (!readMode1_) return static_cast<uint8_t>(latch_ >> readPlaneShift_[a & 3u]);
+  unsigned plane = vga::Bits<0, 2>(graphics_[vga::grReadMapSelect]);
+  if (address < directReadLimit_) [[likely]] {
+    latch_ = Load(address);
+  } else {
+    uint32_t a = address - windowStart_;
+    if (a >= windowSize_) return 0xFF;
+    a += mapping_.readOffset;
+    latch_ = Load(((a & readOffsetAnd_) >> readOffsetShift_) & planeMask_);
+    plane = (plane & readPlaneKeep_) | (a & readPlaneFromAddress_);
+  }
+  if (!(graphics_[vga::grMode] & vga::modeReadMode1)) return static_cast<uint8_t>(latch_ >> (8 * plane));
   const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
 }
 
 inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
-  uint32_t a = address - windowStart_;
-  if (a >= windowSize_) return;
-  a += mapping_.writeOffset;
-  const uint32_t offset = ((a & writeOffsetAnd_) >> writeOffsetShift_) & planeMask_;
-  const uint32_t planes = writePlanes_[a & 3u];
+  uint32_t offset = address, planes = ExpandPlanes(sequencer_[vga::srMapMask]);
+  if (address >= directWriteLimit_) [[unlikely]] {
+    uint32_t a = address - windowStart_;
+    if (a >= windowSize_) return;
+    a += mapping_.writeOffset;
+    offset = ((a & writeOffsetAnd_) >> writeOffsetShift_) & planeMask_;
+    planes &= addressPlanes_[a & 3u];
+  }
   const uint32_t result = WritePipeline(value);
   // With every plane enabled the old word is not needed; sparing its load shortens the
   // store-to-load chain from one pixel to the next.
