@@ -130,11 +130,14 @@ bool Onrow(int16_t row) { return row >= 0 && row < screenHeight; }
 using PixelReader = uint8_t (*)(int16_t x, int16_t row);
 using PixelWriter = void (*)(int16_t x, int16_t row, uint8_t colour);
 
-// The writer is a template argument so that its inline body becomes the loop's own.
-template <PixelWriter writePixel>
-void Writeeach(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
+// The writer is a template argument so that its inline body becomes the loop's own. The
+// row is clipped once to the screen and to the writer's area, so the writer need not check.
+template <PixelWriter putPixel>
+void Writeeach(int16_t first, int16_t last, int16_t row, const uint8_t* buffer, int areaWidth, int areaHeight) {
+  if (row >= areaHeight) return;
+  last = static_cast<int16_t>(std::min<int>(last, areaWidth - 1));
   if (!Clipcolumns(first, last) || !Onrow(row)) return;
-  for (int16_t x = first; x <= last; ++x) writePixel(x, row, buffer[x]);
+  for (int16_t x = first; x <= last; ++x) putPixel(x, row, buffer[x]);
 }
 
 // Calls use with the pixel reader of the effective type as a constant, so that its inline
@@ -195,16 +198,16 @@ void Writescanline(int16_t first, int16_t last, int16_t row, const uint8_t* buff
   switch (VideoType) {
     case EGA:
     case VGA16:
-      return Writeeach<Writeplanarpixel>(first, last, row, buffer);
+      return Writeeach<Putplanarpixel>(first, last, row, buffer, planar::width, planar::height);
     case VGA256:
       if (!Clipcolumns(first, last) || !Onrow(row)) return;
       pc::Pokeblock(videoSegment, Linearoffset(first, row), buffer + first,
                     static_cast<uint16_t>(last - first + 1));
       return;
     case VGA256X:
-      return Writeeach<Writeunchainedpixel>(first, last, row, buffer);
+      return Writeeach<Putunchainedpixel>(first, last, row, buffer, modeWidth, modeHeight);
     case SVGA:
-      return Writeeach<Writebankedpixel>(first, last, row, buffer);
+      return Writeeach<Putbankedpixel>(first, last, row, buffer, modeWidth, modeHeight);
     default:
       Fatalerror("Error in Writescanline case");
   }

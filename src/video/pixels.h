@@ -57,8 +57,8 @@ inline uint8_t Readplanarpixel(int16_t x, int16_t row) {
   return result;
 }
 
-inline void Writeplanarpixel(int16_t x, int16_t row, uint8_t colour) {
-  if (!planar::Inside(x, row)) return;
+// The write of one pixel known to be inside 640 x 480.
+inline void Putplanarpixel(int16_t x, int16_t row, uint8_t colour) {
   const uint16_t offset = planar::Offset(x, row);
   // Write mode 2 spreads colour bit p over plane p at the masked bit; the latches,
   // loaded by the read, keep the byte's other seven pixels.
@@ -74,14 +74,22 @@ inline void Writeplanarpixel(int16_t x, int16_t row, uint8_t colour) {
   pc::Outportb(graphicsData, 0xFF);
 }
 
+inline void Writeplanarpixel(int16_t x, int16_t row, uint8_t colour) {
+  if (planar::Inside(x, row)) Putplanarpixel(x, row, colour);
+}
+
 inline uint8_t Readunchainedpixel(int16_t x, int16_t row) {
   if (!Insidemode(x, row)) return 0;
   pc::Outport(graphicsIndex, Indexedvalue(graphicsReadMapSelect, static_cast<uint8_t>(x & 3)));
   return pc::Peekb(videoSegment, Unchainedoffset(x, row));
 }
 
-inline void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
-  if (!Insidemode(x, row)) return;
+// The write of one pixel known to be inside modeWidth x modeHeight.
+inline void Putunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << (x & 3))));
   pc::Pokeb(videoSegment, Unchainedoffset(x, row), colour);
+}
+
+inline void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
+  if (Insidemode(x, row)) Putunchainedpixel(x, row, colour);
 }

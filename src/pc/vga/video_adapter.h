@@ -97,11 +97,12 @@ class VideoAdapter final : public PortDevice {
   void UpdateDerived(RegisterFileId file, uint8_t index);
   void Remap();  // asks the chipset for its mapping
   void RecomputeAddressing();
-  Addressing ReadAddressing() const {
+  // Odd/even reads come from GR05 bit 4, which is read as it stands: both cases are kept.
+  Addressing ReadAddressing(bool oddEven) const {
     if (mapping_.packed) return Addressing::packed;
     const uint8_t memoryMode = sequencer_[vga::srMemoryMode];
     if (!IsEga() && (memoryMode & vga::memoryModeChain4)) return Addressing::chain4;
-    return (graphics_[vga::grMode] & vga::modeOddEven) ? Addressing::oddEven : Addressing::planar;
+    return oddEven ? Addressing::oddEven : Addressing::planar;
   }
   Addressing WriteAddressing() const {
     if (mapping_.packed) return Addressing::packed;
@@ -109,6 +110,16 @@ class VideoAdapter final : public PortDevice {
     if (!IsEga() && (memoryMode & vga::memoryModeChain4)) return Addressing::chain4;
     return (memoryMode & vga::memoryModeOddEvenDisable) ? Addressing::planar : Addressing::oddEven;
   }
+  // How a window address A becomes a plane offset: ((A + bank offset) & offsetAnd) >>
+  // offsetShift, wrapped at the plane size; below directLimit, A itself (planar addressing
+  // of a window at the plane start, no bank offset: the common case takes one compare).
+  struct AccessRule {
+    uint32_t directLimit = 0;
+    uint32_t bankOffset = 0;
+    uint32_t offsetAnd = ~0u;
+    unsigned offsetShift = 0;
+  };
+  AccessRule RuleFor(Addressing addressing, uint32_t bankOffset) const;
 
   uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
   void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
@@ -164,22 +175,16 @@ class VideoAdapter final : public PortDevice {
   BankMapping mapping_;
   uint32_t windowStart_ = 0, windowSize_ = windowBytes;
   uint32_t planeMask_ = 0;
-  Addressing readAddressing_ = Addressing::planar, writeAddressing_ = Addressing::planar;
-  // The addressing as masks and tables: plane offset = ((A & and) >> shift) & planeMask_;
-  // the planes a write at A mod 4 reaches before the Map Mask; the plane a read returns,
-  // (GR04 & readPlaneKeep_) | (A & readPlaneFromAddress_).
-  uint32_t readOffsetAnd_ = ~0u, writeOffsetAnd_ = ~0u;
-  unsigned readOffsetShift_ = 0, writeOffsetShift_ = 0;
+  std::array<AccessRule, 2> readRules_{};  // by GR05 bit 4
+  AccessRule writeRule_;
+  // By A mod 4: the planes a write reaches before the Map Mask; for each read rule, the
+  // plane a read returns is (GR04 & planeKeep) | (A & planeFromAddress).
   std::array<uint32_t, 4> addressPlanes_{};
-  unsigned readPlaneKeep_ = 3, readPlaneFromAddress_ = 0;
-  // Window addresses below these limits are plane offsets as they stand (planar addressing
-  // of a window at the plane start, no bank offset): the common case takes one compare.
-  uint32_t directReadLimit_ = 0, directWriteLimit_ = 0;
+  std::array<unsigned, 2> readPlaneKeep_{3, 2}, readPlaneFromAddress_{0, 1};
   uint32_t setReset_ = 0, enableSetReset_ = 0;
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
   unsigned rotateCount_ = 0;
   std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
-  unsigned oddEvenRead_ = 0;
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -225,50 +230,45 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         if (IsEga()) writeOperations_[3] = function;  // the EGA has write modes 0-2 only
         return;
       }
-      case grMode: {
-        const unsigned oddEvenRead = (value & modeOddEven) != 0;
-        if (oddEvenRead != oddEvenRead_) {
-          oddEvenRead_ = oddEvenRead;
-          RecomputeAddressing();
-        }
-        return;
-      }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
-      default: return;  // GR04 and GR08 are read as they stand
+      default: return;  // GR04, GR05 and GR08 are read as they stand
     }
   }
   if (file == RegisterFileId::sequencer && index == srMemoryMode) Remap();
 }
 
+inline VideoAdapter::AccessRule VideoAdapter::RuleFor(Addressing addressing, uint32_t bankOffset) const {
+  AccessRule rule;
+  rule.bankOffset = bankOffset;
+  rule.offsetAnd = addressing == Addressing::chain4 ? ~3u : addressing == Addressing::oddEven ? ~1u : ~0u;
+  rule.offsetShift = addressing == Addressing::packed ? 2 : 0;
+  const bool windowAtBase = windowStart_ == 0 && planeMask_ >= windowSize_ - 1;
+  if (windowAtBase && addressing == Addressing::planar && bankOffset == 0) rule.directLimit = windowSize_;
+  return rule;
+}
+
 inline void VideoAdapter::RecomputeAddressing() {
-  readAddressing_ = ReadAddressing();
-  writeAddressing_ = WriteAddressing();
-  const auto offsetRule = [](Addressing addressing, uint32_t& offsetAnd, unsigned& shift) {
-    offsetAnd = addressing == Addressing::chain4 ? ~3u : addressing == Addressing::oddEven ? ~1u : ~0u;
-    shift = addressing == Addressing::packed ? 2 : 0;
-  };
-  offsetRule(readAddressing_, readOffsetAnd_, readOffsetShift_);
-  offsetRule(writeAddressing_, writeOffsetAnd_, writeOffsetShift_);
+  const Addressing writeAddressing = WriteAddressing();
+  writeRule_ = RuleFor(writeAddressing, mapping_.writeOffset);
   for (unsigned low = 0; low < 4; ++low) {
-    switch (writeAddressing_) {
+    switch (writeAddressing) {
       case Addressing::planar: addressPlanes_[low] = ~0u; break;
       case Addressing::chain4:
       case Addressing::packed: addressPlanes_[low] = 0xFFu << (8 * low); break;
       case Addressing::oddEven: addressPlanes_[low] = (low & 1u) ? 0xFF00FF00u : 0x00FF00FFu; break;
     }
   }
-  switch (readAddressing_) {
-    case Addressing::planar: readPlaneKeep_ = 3, readPlaneFromAddress_ = 0; break;
-    case Addressing::chain4:
-    case Addressing::packed: readPlaneKeep_ = 0, readPlaneFromAddress_ = 3; break;
-    case Addressing::oddEven: readPlaneKeep_ = 2, readPlaneFromAddress_ = 1; break;
+  for (unsigned oddEven = 0; oddEven < 2; ++oddEven) {
+    const Addressing addressing = ReadAddressing(oddEven != 0);
+    readRules_[oddEven] = RuleFor(addressing, mapping_.readOffset);
+    switch (addressing) {
+      case Addressing::planar: readPlaneKeep_[oddEven] = 3, readPlaneFromAddress_[oddEven] = 0; break;
+      case Addressing::chain4:
+      case Addressing::packed: readPlaneKeep_[oddEven] = 0, readPlaneFromAddress_[oddEven] = 3; break;
+      case Addressing::oddEven: readPlaneKeep_[oddEven] = 2, readPlaneFromAddress_[oddEven] = 1; break;
+    }
   }
-  const bool windowAtBase = windowStart_ == 0 && planeMask_ >= windowSize_ - 1;
-  directReadLimit_ =
-      windowAtBase && readAddressing_ == Addressing::planar && mapping_.readOffset == 0 ? windowSize_ : 0;
-  directWriteLimit_ =
-      windowAtBase && writeAddressing_ == Addressing::planar && mapping_.writeOffset == 0 ? windowSize_ : 0;
 }
 
 template <unsigned Function>
@@ -311,28 +311,31 @@ inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
 }
 
 inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
+  const uint8_t mode = graphics_[vga::grMode];
+  const unsigned oddEven = vga::Bits<4, 1>(mode);
+  const AccessRule& rule = readRules_[oddEven];
   unsigned plane = vga::Bits<0, 2>(graphics_[vga::grReadMapSelect]);
-  if (address < directReadLimit_) [[likely]] {
+  if (address < rule.directLimit) [[likely]] {
     latch_ = Load(address);
   } else {
     uint32_t a = address - windowStart_;
     if (a >= windowSize_) return 0xFF;
-    a += mapping_.readOffset;
-    latch_ = Load(((a & readOffsetAnd_) >> readOffsetShift_) & planeMask_);
-    plane = (plane & readPlaneKeep_) | (a & readPlaneFromAddress_);
+    a += rule.bankOffset;
+    latch_ = Load(((a & rule.offsetAnd) >> rule.offsetShift) & planeMask_);
+    plane = (plane & readPlaneKeep_[oddEven]) | (a & readPlaneFromAddress_[oddEven]);
   }
-  if (!(graphics_[vga::grMode] & vga::modeReadMode1)) return static_cast<uint8_t>(latch_ >> (8 * plane));
+  if (!(mode & vga::modeReadMode1)) return static_cast<uint8_t>(latch_ >> (8 * plane));
   const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
 }
 
 inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   uint32_t offset = address, planes = ExpandPlanes(sequencer_[vga::srMapMask]);
-  if (address >= directWriteLimit_) [[unlikely]] {
+  if (address >= writeRule_.directLimit) [[unlikely]] {
     uint32_t a = address - windowStart_;
     if (a >= windowSize_) return;
-    a += mapping_.writeOffset;
-    offset = ((a & writeOffsetAnd_) >> writeOffsetShift_) & planeMask_;
+    a += writeRule_.bankOffset;
+    offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
     planes &= addressPlanes_[a & 3u];
   }
   const uint32_t result = WritePipeline(value);
