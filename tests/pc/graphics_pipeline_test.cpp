@@ -128,6 +128,23 @@ TEST_F(PipelineTest, ReadMode0ReturnsTheSelectedPlane) {
   }
 }
 
+
+// GR05 bit 4 turns planar reads into odd/even reads at once and back again: the plane is
+// GR04 bit 1 with address bit 0, the offset the even address.
+TEST_F(PipelineTest, OddEvenReadBitSwitchesReadAddressingBothWays) {
+  Fill(20, {0x10, 0x11, 0x12, 0x13});
+  Fill(21, {0x20, 0x21, 0x22, 0x23});
+  SetGraphics(0x04, 0x00);
+  SetGraphics(0x05, 0x10);
+  EXPECT_EQ(Peekb(0xA000, 20), 0x10);
+  EXPECT_EQ(Peekb(0xA000, 21), 0x11);
+  SetGraphics(0x04, 0x02);
+  EXPECT_EQ(Peekb(0xA000, 20), 0x12);
+  EXPECT_EQ(Peekb(0xA000, 21), 0x13);
+  SetGraphics(0x05, 0x00);
+  EXPECT_EQ(Peekb(0xA000, 21), 0x22);
+  EXPECT_EQ(machine_.Video().Latches(), 0x23222120u);
+}
 TEST_F(PipelineTest, ReadMode1ComparesThePlanesThatCare) {
   // Pixels (bit 7 .. 0) of colours 0..7 in planes 0-2, plane 3 all ones: colour c + 8.
   Fill(9, {0b0101'0101, 0b0011'0011, 0b0000'1111, 0xFF});
