@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "colour/tables.h"
+
 extern int16_t fixedPalette;          // 1: fixed palette, 0: picture colours
 extern uint8_t colorRemap[256];       // picture colour index -> hardware colour index
 extern uint8_t hardwareColors[256][3];
@@ -15,3 +17,13 @@ extern uint8_t pictureDac[256][3];
 
 // Chooses the way for the current image and loads the palette registers or the DAC.
 void Initpalette(const uint8_t* colorTable, int16_t colorCount);
+
+// The fixed-palette checkerboard's choice for a colour-map cell: on even squares (x + y)
+// the darker of the cell's nearest entry and partner, on odd squares the brighter; the
+// partner when both are as bright.
+inline uint8_t Checkerboardchoice(int cell, bool oddSquare) {
+  const uint8_t a = nearestMap[cell];
+  const uint8_t b = partnerMap[cell];
+  if (oddSquare) return hardwareLuminance[a] > hardwareLuminance[b] ? a : b;
+  return hardwareLuminance[a] < hardwareLuminance[b] ? a : b;
+}

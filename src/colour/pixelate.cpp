@@ -43,14 +43,9 @@ void Fillblock(const Block& block) {
   }
   const int cell = mapIndex(static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
                             static_cast<uint8_t>(sum[2] / count));
-  const uint8_t a = nearestMap[cell];
-  const uint8_t b = partnerMap[cell];
-  const uint8_t darker = hardwareLuminance[a] < hardwareLuminance[b] ? a : b;
-  const uint8_t brighter = hardwareLuminance[a] > hardwareLuminance[b] ? a : b;
+  const uint8_t choice[2] = {Checkerboardchoice(cell, false), Checkerboardchoice(cell, true)};
   for (int y = block.top; y <= block.bottom; ++y) {
-    for (int x = block.left; x <= block.right; ++x) {
-      screenLine[x] = ((x + y) & 1) == 0 ? darker : brighter;
-    }
+    for (int x = block.left; x <= block.right; ++x) screenLine[x] = choice[(x + y) & 1];
     Writescanline(block.left, block.right, static_cast<int16_t>(y), screenLine);
   }
 }

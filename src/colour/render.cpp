@@ -100,10 +100,11 @@ uint8_t Fixedcolour(const RowEffects& effects, uint8_t pictureIndex, int x, int 
 
   const int cell = mapIndex(static_cast<uint8_t>(component[0]), static_cast<uint8_t>(component[1]),
                             static_cast<uint8_t>(component[2]));
-  const uint8_t a = nearestMap[cell];
-  const uint8_t b = partnerMap[cell];
-  if (((x + y) & 1) == 0) return hardwareLuminance[a] < hardwareLuminance[b] ? a : b;
-  return hardwareLuminance[a] > hardwareLuminance[b] ? a : b;
+  return Checkerboardchoice(cell, ((x + y) & 1) != 0);
+}
+
+bool Positioneffects(const RowEffects& effects) {
+  return effects.orderedDither != 0 || effects.randomDither != 0 || effects.halftone || effects.posterize != 0;
 }
 
 // Picture colours do not depend on the position, so every screen row of one picture row
@@ -119,6 +120,19 @@ void Remapline(const uint8_t* decodedRow, int imageLeft, int left, int right) {
 void Fixedline(const uint8_t* decodedRow, int imageLeft, int y, int left, int right) {
   const uint16_t* columnMap = displayGeometry.columnMap;
   const RowEffects effects = Roweffects(y);
+  if (!Positioneffects(effects)) {
+    // A pixel's colour then depends only on its picture colour and its square: both
+    // choices of every picture colour are worked out once for the row.
+    uint8_t choice[2][256];
+    for (int index = 0; index < 256; ++index) {
+      const uint8_t* colour = adjustedColors[index];
+      const int cell = mapIndex(colour[0], colour[1], colour[2]);
+      choice[0][index] = Checkerboardchoice(cell, false);
+      choice[1][index] = Checkerboardchoice(cell, true);
+    }
+    for (int x = left; x <= right; ++x) screenLine[x] = choice[(x + y) & 1][decodedRow[columnMap[x] - imageLeft]];
+    return;
+  }
   int noisePosition = noiseTable[y & 255];
   for (int x = left; x <= right; ++x) {
     screenLine[x] = Fixedcolour(effects, decodedRow[columnMap[x] - imageLeft], x, y, noisePosition);

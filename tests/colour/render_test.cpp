@@ -93,6 +93,31 @@ TEST_F(RenderTest, PairedColoursDrawACheckerboardAndUnpairedOnesFlat) {
   Expect(6, 1, [](int, int) { return Fixed16(0); }, "black");
 }
 
+// Without position effects the colours come from a table of choices made for the row:
+// they must be those of the pixel-by-pixel way (random dither 1 changes no colour), on a
+// fixed palette chosen because the picture has more than 16 colours.
+TEST_F(RenderTest, RowTableOfChoicesDrawsWhatThePixelWayDraws) {
+  std::vector<Rgb> colours(32);
+  for (int i = 0; i < 32; ++i) colours[static_cast<size_t>(i)] = {uint8_t(i * 8), uint8_t(255 - i * 5), uint8_t(i * 3)};
+  const auto draw = [&](int16_t randomDither) {
+    ViewSettings settings;
+    settings.randomDither = randomDither;
+    Start(colours, settings);
+    EXPECT_EQ(fixedPalette, 1);
+    for (uint16_t row = 0; row < 32; ++row) {
+      std::vector<uint8_t> pixels(width);
+      for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(x)] = static_cast<uint8_t>((x / 3 + row) % 32);
+      Renderscanline(pixels.data(), 0, row, width);
+    }
+    return Scanout();
+  };
+  const pc::ScanOut table = draw(0);
+  const pc::ScanOut pixelWay = draw(1);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < width; ++x) ASSERT_EQ(Pixel(table, x, y), Pixel(pixelWay, x, y)) << x << "," << y;
+  }
+}
+
 // Posterize 2 after a dither turns every pixel black or white: white exactly where the
 // dithered component reaches 128.
 struct DitherCase {
