@@ -133,6 +133,11 @@ class VideoAdapter final : public PortDevice {
   template <unsigned Function>
   uint32_t Combine(uint32_t data, uint32_t mask) const;
   uint32_t WritePipeline(uint8_t value) const;
+  // Write mode 0 with every plane enabled, the whole bit mask, no rotation, function or
+  // set/reset: each byte reaches its plane as written.
+  bool PassesBytesUnchanged(uint8_t mapMask) const {
+    return ((graphics_[vga::grMode] & 3u) | (graphics_[vga::grBitMask] ^ 0xFFu) | (mapMask ^ 0x0Fu) | bytesAltered_) == 0;
+  }
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
     std::array<uint32_t, 16> table{};
@@ -185,6 +190,9 @@ class VideoAdapter final : public PortDevice {
   uint32_t colorCompare_ = 0, colorDontCare_ = 0;
   unsigned rotateCount_ = 0;
   std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
+  uint32_t bytesAltered_ = 0;  // nonzero when set/reset, rotation or the function change a write
+  // Chain-4 and packed window addresses below it are one byte of one plane.
+  uint32_t byteWindowLimit_ = 0;
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -221,13 +229,17 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
     const uint8_t value = graphics_[index];
     switch (index) {
       case grSetReset: setReset_ = ExpandPlanes(value); return;
-      case grEnableSetReset: enableSetReset_ = ExpandPlanes(value); return;
+      case grEnableSetReset:
+        enableSetReset_ = ExpandPlanes(value);
+        bytesAltered_ = enableSetReset_ | graphics_[grDataRotate];
+        return;
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
       case grDataRotate: {
         rotateCount_ = Bits<0, 3>(value);
         const unsigned function = Bits<3, 2>(value);
         for (unsigned mode = 0; mode < 4; ++mode) writeOperations_[mode] = mode << 2 | function;
         if (IsEga()) writeOperations_[3] = function;  // the EGA has write modes 0-2 only
+        bytesAltered_ = enableSetReset_ | value;
         return;
       }
       case grMiscellaneous: return Remap();
@@ -251,6 +263,8 @@ inline VideoAdapter::AccessRule VideoAdapter::RuleFor(Addressing addressing, uin
 inline void VideoAdapter::RecomputeAddressing() {
   const Addressing writeAddressing = WriteAddressing();
   writeRule_ = RuleFor(writeAddressing, mapping_.writeOffset);
+  const bool byteAddressed = writeAddressing == Addressing::chain4 || writeAddressing == Addressing::packed;
+  byteWindowLimit_ = byteAddressed && windowStart_ == 0 ? windowSize_ : 0;
   for (unsigned low = 0; low < 4; ++low) {
     switch (writeAddressing) {
       case Addressing::planar: addressPlanes_[low] = ~0u; break;
@@ -330,9 +344,17 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
 }
 
 inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
-  uint32_t offset = address, planes = ExpandPlanes(sequencer_[vga::srMapMask]);
+  const uint8_t mapMask = sequencer_[vga::srMapMask];
+  uint32_t offset = address, planes = ExpandPlanes(mapMask);
   if (address >= writeRule_.directLimit) [[unlikely]] {
-    uint32_t a = address - windowStart_;
+    uint32_t a = address + writeRule_.bankOffset;
+    if (address < byteWindowLimit_ && PassesBytesUnchanged(mapMask)) {
+      // One byte of one plane, as a 256-colour pixel is written.
+      offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
+      const unsigned shift = 8 * (a & 3u);
+      return Store(offset, (Load(offset) & ~(0xFFu << shift)) | uint32_t{value} << shift);
+    }
+    a = address - windowStart_;
     if (a >= windowSize_) return;
     a += writeRule_.bankOffset;
     offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
