@@ -189,6 +189,38 @@ TEST_F(MachineTest, Chain4PutsByteAInPlaneAMod4AtAWithoutItsLowBits) {
   EXPECT_EQ(Peekb(0xA000, 0x0401), 0x81);
 }
 
+// A chain-4 write reaches one plane, but through the whole pipeline: set/reset, the bit
+// mask with the latches, the map mask and the rotation all still apply.
+TEST_F(MachineTest, Chain4WritesGoThroughTheWholePipeline) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint16_t, uint16_t>> setup;  // port, index | value << 8
+    uint16_t address;
+    uint8_t value;
+    Planes expected;  // at plane offset 100h afterwards
+  };
+  const std::vector<Case> cases = {
+      {"plain", {}, 0x101, 0x5A, {0x11, 0x5A, 0x33, 0x44}},
+      {"set/reset", {{0x3CE, 0x0F01}, {0x3CE, 0x0F00}}, 0x101, 0x5A, {0x11, 0xFF, 0x33, 0x44}},
+      {"bit mask", {{0x3CE, 0x0F08}}, 0x101, 0xA0, {0x11, 0x20, 0x33, 0x44}},
+      {"map mask", {{0x3C4, 0x0D02}}, 0x101, 0x99, {0x11, 0x22, 0x33, 0x44}},
+      {"rotate", {{0x3CE, 0x0403}}, 0x102, 0x12, {0x11, 0x22, 0x21, 0x44}},
+      {"write mode 1", {{0x3CE, 0x4105}}, 0x103, 0x00, {0x11, 0x22, 0x33, 0x44}},
+  };
+  for (const Case& c : cases) {
+    SetMode(0x13);
+    for (uint16_t p = 0; p < 4; ++p) Pokeb(0xA000, static_cast<uint16_t>(0x100 + p), static_cast<uint8_t>(0x11 * (p + 1)));
+    for (const auto& [port, value] : c.setup) Outport(port, value);
+    Peekb(0xA000, 0x100);  // the latches
+    Pokeb(0xA000, c.address, c.value);
+    const VideoAdapter& video = machine_.Video();
+    EXPECT_EQ((Planes{video.PlaneByte(0, 0x100), video.PlaneByte(1, 0x100), video.PlaneByte(2, 0x100),
+                      video.PlaneByte(3, 0x100)}),
+              c.expected)
+        << c.name;
+  }
+}
+
 TEST_F(MachineTest, OddEvenTextAddressingSplitsCharactersAndAttributes) {
   Poke(0xB800, 0x0010, 0x4F41);
   const VideoAdapter& video = machine_.Video();
