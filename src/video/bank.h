@@ -38,10 +38,11 @@ void Writebankedpixel(int16_t x, int16_t row, uint8_t colour);
 
 // The window offset of a pixel, selecting its bank when it differs from the current one.
 inline uint16_t Windowoffset(int16_t x, int16_t row) {
-  const int32_t address = int32_t{row} * modeWidth + x;
-  const auto bank = static_cast<int16_t>(address / 65536);
+  // Inside the mode the address is not negative: the bank is its high half.
+  const auto address = static_cast<uint32_t>(int32_t{row} * modeWidth + x);
+  const auto bank = static_cast<int16_t>(address >> 16);
   if (bank != currentBank) Setbank(bank);
-  return static_cast<uint16_t>(address % 65536);
+  return static_cast<uint16_t>(address);
 }
 
 inline uint8_t Readbankedpixel(int16_t x, int16_t row) {

@@ -1,5 +1,6 @@
 #include "pc/vga/video_adapter.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,7 @@ VideoAdapter::VideoAdapter(VideoFamily family, uint32_t memoryKB, PortBus& bus,
       attribute_(family == VideoFamily::ega ? egaAttributeSpecs : attributeSpecs),
       memory_(CheckedMemoryBytes(memoryKB) / 4) {
   planeMask_ = static_cast<uint32_t>(memory_.size()) - 1;
+  linearMask_ = MemoryBytes() - 1;
   if (chip_) {
     chip_->Attach(*this);
     for (uint16_t port = PortBus::videoFirst; port <= PortBus::videoLast; ++port) {
@@ -222,7 +224,34 @@ void VideoAdapter::WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t 
 }
 
 void VideoAdapter::ZeroLinear(uint32_t start, uint32_t count) {
-  for (uint32_t word = start / 4; word < (start + count) / 4; ++word) memory_[word & planeMask_].planes = 0;
+  for (uint32_t word = start / 4; word < (start + count) / 4;) {
+    // Up to the end of display memory at a time, where the address wraps.
+    const uint32_t first = word & planeMask_;
+    const uint32_t run = std::min((start + count) / 4 - word, planeMask_ + 1 - first);
+    std::fill_n(memory_.begin() + first, run, PlaneWord{});
+    word += run;
+  }
+}
+
+void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
+  const uint32_t end = address + count;
+  if (end <= writeRule_.directLimit && sequencer_[srMapMask] == 0x0F) {
+    // Planar offsets as they stand, every plane written: no read of the latches comes
+    // between the writes, so each word takes the same value.
+    std::fill(memory_.begin() + address, memory_.begin() + end, PlaneWord{WritePipeline(value)});
+    return;
+  }
+  if (end <= byteWindowLimit_ && PassesBytesUnchanged(sequencer_[srMapMask])) {
+    const AccessRule rule = writeRule_;
+    for (uint32_t a = address; a != end; ++a) {
+      const uint32_t linear = a + rule.bankOffset;
+      const uint32_t offset = ((linear & rule.offsetAnd) >> rule.offsetShift) & planeMask_;
+      const unsigned shift = 8 * (linear & 3u);
+      memory_[offset].planes = (memory_[offset].planes & ~(0xFFu << shift)) | uint32_t{value} << shift;
+    }
+    return;
+  }
+  for (uint32_t a = address; a != end; ++a) WriteMemory(a, value);
 }
 
 PackedDisplay VideoAdapter::DefaultPackedDisplay() const {

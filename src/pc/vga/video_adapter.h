@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,8 @@ class VideoAdapter final : public PortDevice {
   // wrapped at the memory size): what a BIOS clear through the window leaves in a packed
   // mode with write mode 0 and every plane enabled, without the per-byte pipeline.
   void ZeroLinear(uint32_t start, uint32_t count);
+  // count CPU writes of value at address, address + 1, ... (a string store).
+  void FillMemory(uint32_t address, uint8_t value, uint32_t count);
 
   // Inspection without side effects (tests, scan-out, chipset models).
   const vga::SequencerRegisters& Sequencer() const { return sequencer_; }
@@ -123,6 +126,11 @@ class VideoAdapter final : public PortDevice {
 
   uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
   void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
+  // Plane p of a word is its byte p in memory (little-endian words).
+  void StoreByte(uint32_t linear, uint8_t value) {
+    static_assert(std::endian::native == std::endian::little);
+    reinterpret_cast<uint8_t*>(memory_.data())[linear] = value;
+  }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
   uint8_t Rotate(uint8_t value) const {
@@ -193,6 +201,9 @@ class VideoAdapter final : public PortDevice {
   uint32_t bytesAltered_ = 0;  // nonzero when set/reset, rotation or the function change a write
   // Chain-4 and packed window addresses below it are one byte of one plane.
   uint32_t byteWindowLimit_ = 0;
+  // Linear byte = ((A & ~3) << byteOffsetShift_ | A & 3): chain-4 spaces plane offsets by 4.
+  unsigned byteOffsetShift_ = 0;
+  uint32_t linearMask_ = 0;  // display memory bytes - 1
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -265,6 +276,7 @@ inline void VideoAdapter::RecomputeAddressing() {
   writeRule_ = RuleFor(writeAddressing, mapping_.writeOffset);
   const bool byteAddressed = writeAddressing == Addressing::chain4 || writeAddressing == Addressing::packed;
   byteWindowLimit_ = byteAddressed && windowStart_ == 0 ? windowSize_ : 0;
+  byteOffsetShift_ = writeAddressing == Addressing::chain4 ? 2 : 0;
   for (unsigned low = 0; low < 4; ++low) {
     switch (writeAddressing) {
       case Addressing::planar: addressPlanes_[low] = ~0u; break;
@@ -345,21 +357,20 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
 
 inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   const uint8_t mapMask = sequencer_[vga::srMapMask];
-  uint32_t offset = address, planes = ExpandPlanes(mapMask);
+  uint32_t offset = address, planes = ~0u;
   if (address >= writeRule_.directLimit) [[unlikely]] {
     uint32_t a = address + writeRule_.bankOffset;
     if (address < byteWindowLimit_ && PassesBytesUnchanged(mapMask)) {
       // One byte of one plane, as a 256-colour pixel is written.
-      offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
-      const unsigned shift = 8 * (a & 3u);
-      return Store(offset, (Load(offset) & ~(0xFFu << shift)) | uint32_t{value} << shift);
+      return StoreByte((((a & ~3u) << byteOffsetShift_) | (a & 3u)) & linearMask_, value);
     }
     a = address - windowStart_;
     if (a >= windowSize_) return;
     a += writeRule_.bankOffset;
     offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
-    planes &= addressPlanes_[a & 3u];
+    planes = addressPlanes_[a & 3u];
   }
+  planes &= ExpandPlanes(mapMask);
   const uint32_t result = WritePipeline(value);
   // With every plane enabled the old word is not needed; sparing its load shortens the
   // store-to-load chain from one pixel to the next.

@@ -142,7 +142,7 @@ void VideoBios::ClearMemory(MemoryLayout layout) {
       return;
     case MemoryLayout::planar:
     case MemoryLayout::chained:
-      for (uint32_t offset = 0; offset < 0x10000; ++offset) video_.WriteMemory(offset, 0x00);
+      video_.FillMemory(0, 0x00, 0x10000);
       return;
   }
 }
