@@ -22,7 +22,7 @@ constexpr unsigned Bits(uint8_t value) {
   return (value >> First) & ((1u << Count) - 1u);
 }
 
-// Values are held in 16-bit cells: a store to an 8-bit cell may alias any object for
+// Values are held as written (the mask applies on reading), in 16-bit cells: a store to an 8-bit cell may alias any object for
 // the compiler, which would then reload every pointer of the port and memory fast path.
 template <std::size_t Count>
 class RegisterFile {
@@ -38,9 +38,14 @@ class RegisterFile {
   uint8_t Index() const { return static_cast<uint8_t>(index_); }
   void SetIndex(uint8_t index) { index_ = index; }
 
-  uint8_t operator[](uint8_t index) const { return Defined(index) ? static_cast<uint8_t>(values_[index]) : 0x00; }
+  uint8_t operator[](uint8_t index) const {
+    return Defined(index) ? static_cast<uint8_t>(values_[index] & masks_[index]) : 0x00;
+  }
+  // The value as written, before the writable mask: for the per-pixel paths, which read
+  // only fields that every family's mask leaves writable.
+  uint8_t Written(uint8_t index) const { return Defined(index) ? static_cast<uint8_t>(values_[index]) : 0x00; }
   void Write(uint8_t index, uint8_t value) {
-    if (Defined(index)) values_[index] = static_cast<uint16_t>(value & masks_[index]);
+    if (Defined(index)) values_[index] = value;
   }
 
  private:

@@ -242,13 +242,7 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     return;
   }
   if (end <= byteWindowLimit_ && PassesBytesUnchanged(sequencer_[srMapMask])) {
-    const AccessRule rule = writeRule_;
-    for (uint32_t a = address; a != end; ++a) {
-      const uint32_t linear = a + rule.bankOffset;
-      const uint32_t offset = ((linear & rule.offsetAnd) >> rule.offsetShift) & planeMask_;
-      const unsigned shift = 8 * (linear & 3u);
-      memory_[offset].planes = (memory_[offset].planes & ~(0xFFu << shift)) | uint32_t{value} << shift;
-    }
+    for (uint32_t a = address; a != end; ++a) StoreByte(LinearByteOf(a + writeRule_.bankOffset), value);
     return;
   }
   for (uint32_t a = address; a != end; ++a) WriteMemory(a, value);

@@ -126,6 +126,8 @@ class VideoAdapter final : public PortDevice {
 
   uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
   void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
+  // The linear display-memory byte of a chain-4 or packed window address (bank added).
+  uint32_t LinearByteOf(uint32_t a) const { return (((a & ~3u) << byteOffsetShift_) | (a & 3u)) & linearMask_; }
   // Plane p of a word is its byte p in memory (little-endian words).
   void StoreByte(uint32_t linear, uint8_t value) {
     static_assert(std::endian::native == std::endian::little);
@@ -144,7 +146,8 @@ class VideoAdapter final : public PortDevice {
   // Write mode 0 with every plane enabled, the whole bit mask, no rotation, function or
   // set/reset: each byte reaches its plane as written.
   bool PassesBytesUnchanged(uint8_t mapMask) const {
-    return ((graphics_[vga::grMode] & 3u) | (graphics_[vga::grBitMask] ^ 0xFFu) | (mapMask ^ 0x0Fu) | bytesAltered_) == 0;
+    return ((graphics_.Written(vga::grMode) & 3u) | (graphics_.Written(vga::grBitMask) ^ 0xFFu) | ((mapMask & 0x0Fu) ^ 0x0Fu) |
+            bytesAltered_) == 0;
   }
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
@@ -312,12 +315,12 @@ inline uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask) const {
 
 // One dispatch on write mode and ALU function together.
 inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
-  const uint32_t bitMask = Replicate(graphics_[vga::grBitMask]);
+  const uint32_t bitMask = Replicate(graphics_.Written(vga::grBitMask));
   const auto modeZeroData = [this, value] {
     return (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
   };
   const auto modeThreeMask = [this, value, bitMask] { return bitMask & Replicate(Rotate(value)); };
-  const unsigned operation = writeOperations_[vga::Bits<0, 2>(graphics_[vga::grMode])];
+  const unsigned operation = writeOperations_[vga::Bits<0, 2>(graphics_.Written(vga::grMode))];
   // Write mode 2 with the plain replace function is the planar pixel path: tested first.
   if (operation == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask);
   switch (operation) {
@@ -337,10 +340,10 @@ inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
 }
 
 inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
-  const uint8_t mode = graphics_[vga::grMode];
+  const uint8_t mode = graphics_.Written(vga::grMode);
   const unsigned oddEven = vga::Bits<4, 1>(mode);
   const AccessRule& rule = readRules_[oddEven];
-  unsigned plane = vga::Bits<0, 2>(graphics_[vga::grReadMapSelect]);
+  unsigned plane = vga::Bits<0, 2>(graphics_.Written(vga::grReadMapSelect));
   if (address < rule.directLimit) [[likely]] {
     latch_ = Load(address);
   } else {
@@ -356,13 +359,13 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
 }
 
 inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
-  const uint8_t mapMask = sequencer_[vga::srMapMask];
+  const uint8_t mapMask = sequencer_.Written(vga::srMapMask);
   uint32_t offset = address, planes = ~0u;
   if (address >= writeRule_.directLimit) [[unlikely]] {
     uint32_t a = address + writeRule_.bankOffset;
     if (address < byteWindowLimit_ && PassesBytesUnchanged(mapMask)) {
       // One byte of one plane, as a 256-colour pixel is written.
-      return StoreByte((((a & ~3u) << byteOffsetShift_) | (a & 3u)) & linearMask_, value);
+      return StoreByte(LinearByteOf(a), value);
     }
     a = address - windowStart_;
     if (a >= windowSize_) return;
