@@ -57,6 +57,28 @@ TEST_F(MachineTest, UndefinedIndexesReadZeroAndIgnoreWrites) {
   EXPECT_TRUE(machine_.Bus().Unclaimed().empty());
 }
 
+// Unwritable bits read 0, and the pixel paths, which read the per-pixel registers as
+// written, see no more of them than a read does.
+TEST_F(MachineTest, UnwritableBitsReadZeroAndDoNotReachThePixelPaths) {
+  SetMode(0x12);
+  struct Case { uint16_t port; uint8_t index, readBack; };
+  for (const Case& c : {Case{0x3C4, 0x02, 0x0F}, Case{0x3CE, 0x04, 0x03}, Case{0x3CE, 0x05, 0x7B}, Case{0x3CE, 0x03, 0x1F}}) {
+    Outport(c.port, static_cast<uint16_t>(0xFF00 | c.index));
+    EXPECT_EQ(ReadIndexed(c.port, c.index), c.readBack) << std::hex << c.port << " " << int(c.index);
+  }
+  Outport(0x3CE, 0x0003);  // replace, no rotation
+  Outport(0x3CE, 0x0005);  // write mode 0
+  Outport(0x3C4, 0xF102);  // map mask: plane 0 only
+  Pokeb(0xA000, 40, 0xA5);
+  const VideoAdapter& video = machine_.Video();
+  EXPECT_EQ(video.PlaneByte(0, 40), 0xA5);
+  for (unsigned plane = 1; plane < 4; ++plane) EXPECT_EQ(video.PlaneByte(plane, 40), 0x00) << plane;
+  Outport(0x3C4, 0xFF02);
+  Outport(0x3CE, 0xFF04);  // read map select 3
+  Pokeb(0xA000, 41, 0x3C);
+  EXPECT_EQ(Peekb(0xA000, 41), 0x3C);
+}
+
 TEST_F(MachineTest, VerticalRetraceEndProtectsCrtc00To07ButLineCompareBit8) {
   SetMode(0x13);  // CR11 = 8Eh: protected
   Outport(0x3D4, 0x6B00);
