@@ -107,18 +107,30 @@ bool Positioneffects(const RowEffects& effects) {
   return effects.orderedDither != 0 || effects.randomDither != 0 || effects.halftone || effects.posterize != 0;
 }
 
+// The picture pixel of each screen column left..right, found once per picture row:
+// returns where column left's pixel is, the others following it. Where the column map
+// steps by one (an unscaled row) that is the decoded row itself, else the map's picks
+// are gathered into pixels.
+const uint8_t* Columnpixels(const uint8_t* decodedRow, int imageLeft, int left, int right, uint8_t* pixels) {
+  const uint16_t* columnMap = displayGeometry.columnMap;
+  uint16_t otherSteps = 0;  // a loop the compiler vectorizes
+  for (int x = left; x < right; ++x) otherSteps |= static_cast<uint16_t>(columnMap[x + 1] - columnMap[x] - 1);
+  if (otherSteps == 0) return decodedRow + (columnMap[left] - imageLeft);
+  for (int x = left; x <= right; ++x) pixels[x - left] = decodedRow[columnMap[x] - imageLeft];
+  return pixels;
+}
+
 // Picture colours do not depend on the position, so every screen row of one picture row
 // shows the same remapped line. It is made in a local buffer, which nothing else can
 // reach, so the loop need not reload between stores: this almost halves its time.
-void Remapline(const uint8_t* decodedRow, int imageLeft, int left, int right) {
-  const uint16_t* columnMap = displayGeometry.columnMap;
+void Remapline(const uint8_t* pixels, int left, int right) {
   uint8_t line[screenLineLength];
-  for (int x = left; x <= right; ++x) line[x] = colorRemap[decodedRow[columnMap[x] - imageLeft]];
+#pragma GCC unroll 8  // a table look-up per pixel: the loop's own overhead would double it
+  for (int x = left; x <= right; ++x) line[x] = colorRemap[pixels[x - left]];
   std::memcpy(screenLine + left, line + left, static_cast<size_t>(right - left + 1));
 }
 
-void Fixedline(const uint8_t* decodedRow, int imageLeft, int y, int left, int right) {
-  const uint16_t* columnMap = displayGeometry.columnMap;
+void Fixedline(const uint8_t* pixels, int y, int left, int right) {
   const RowEffects effects = Roweffects(y);
   if (!Positioneffects(effects)) {
     // A pixel's colour then depends only on its picture colour and its square: both
@@ -130,24 +142,24 @@ void Fixedline(const uint8_t* decodedRow, int imageLeft, int y, int left, int ri
       choice[0][index] = Checkerboardchoice(cell, false);
       choice[1][index] = Checkerboardchoice(cell, true);
     }
-    for (int x = left; x <= right; ++x) screenLine[x] = choice[(x + y) & 1][decodedRow[columnMap[x] - imageLeft]];
+    for (int x = left; x <= right; ++x) screenLine[x] = choice[(x + y) & 1][pixels[x - left]];
     return;
   }
   int noisePosition = noiseTable[y & 255];
   for (int x = left; x <= right; ++x) {
-    screenLine[x] = Fixedcolour(effects, decodedRow[columnMap[x] - imageLeft], x, y, noisePosition);
+    screenLine[x] = Fixedcolour(effects, pixels[x - left], x, y, noisePosition);
   }
 }
 
 // The screen columns whose picture pixel is transparent, found once for all screen rows
 // of a picture row; returns their number.
-int Transparentcolumns(const uint8_t* decodedRow, int imageLeft, int left, int right, int* columns) {
-  const uint16_t* columnMap = displayGeometry.columnMap;
+int Transparentcolumns(const uint8_t* pixels, int left, int right, int* columns) {
   const uint8_t transparentIndex = graphicControl.transparentIndex;
   int count = 0;
+#pragma GCC unroll 8
   for (int x = left; x <= right; ++x) {
     columns[count] = x;
-    count += decodedRow[columnMap[x] - imageLeft] == transparentIndex ? 1 : 0;
+    count += pixels[x - left] == transparentIndex ? 1 : 0;
   }
   return count;
 }
@@ -171,23 +183,26 @@ void Renderscanline(const uint8_t* decodedRow, uint16_t imageLeft, uint16_t pict
   y = std::max(y, 0);
   while (y <= bottom && rowMap[y] < pictureRow) ++y;
   const bool fixed = fixedPalette != 0;
+  uint8_t gathered[screenLineLength];
+  const uint8_t* pixels = nullptr;  // not yet found
   bool remapped = false;
   int transparentColumns[screenLineLength];  // int: a store cannot alias the 16-bit maps
   int transparentCount = -1;  // not yet looked for
   while (y <= bottom && rowMap[y] == pictureRow) {
     lastRenderedRow = pictureRow;
     lastRenderedScreenRow = static_cast<int16_t>(y);
+    if (pixels == nullptr) pixels = Columnpixels(decodedRow, imageLeft, left, right, gathered);
     if (fixed) {
-      Fixedline(decodedRow, imageLeft, y, left, right);
+      Fixedline(pixels, y, left, right);
     } else if (!remapped) {
-      Remapline(decodedRow, imageLeft, left, right);
+      Remapline(pixels, left, right);
       remapped = true;
     }
     // Transparent pixels keep what the screen shows there; on the picture-colour way
     // only these places change from one screen row to the next.
     if (graphicControl.transparentFlag) {
       if (transparentCount < 0) {
-        transparentCount = Transparentcolumns(decodedRow, imageLeft, left, right, transparentColumns);
+        transparentCount = Transparentcolumns(pixels, left, right, transparentColumns);
       }
       for (int k = 0; k < transparentCount; ++k) {
         const auto x = static_cast<int16_t>(transparentColumns[k]);
