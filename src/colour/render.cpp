@@ -11,6 +11,7 @@
 #include "gif/geometry.h"
 #include "gif/stream.h"
 #include "video/driver.h"
+#include "video/readers.h"
 
 uint16_t lastRenderedRow = 10000;
 int16_t lastRenderedScreenRow = 10000;

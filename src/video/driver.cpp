@@ -11,6 +11,7 @@
 #include "video/bank.h"
 #include "video/modeset.h"
 #include "video/pixels.h"
+#include "video/readers.h"
 #include "video/ports.h"
 #include "video/svga.h"
 
@@ -19,8 +20,6 @@ int16_t screenHeight = 0;
 int16_t screenColors = 0;
 
 namespace {
-
-constexpr int linearRowBytes = 320;
 
 enum Adapter : int16_t { noAdapter = 0, egaAdapter = 1, vgaAdapter = 2 };
 
@@ -113,21 +112,8 @@ bool Clipcolumns(int16_t& first, int16_t& last) {
   return first <= last;
 }
 
-bool Onscreen(int16_t x, int16_t row) {
-  return x >= 0 && x < screenWidth && row >= 0 && row < screenHeight;
-}
-
-uint16_t Linearoffset(int16_t x, int16_t row) {
-  return static_cast<uint16_t>(row * linearRowBytes + x);
-}
-
-uint8_t Readlinearpixel(int16_t x, int16_t row) {
-  return pc::Peekb(videoSegment, Linearoffset(x, row));
-}
-
 bool Onrow(int16_t row) { return row >= 0 && row < screenHeight; }
 
-using PixelReader = uint8_t (*)(int16_t x, int16_t row);
 using PixelWriter = void (*)(int16_t x, int16_t row, uint8_t colour);
 
 // The writer is a template argument so that its inline body becomes the loop's own. The
@@ -138,25 +124,6 @@ void Writeeach(int16_t first, int16_t last, int16_t row, const uint8_t* buffer, 
   last = static_cast<int16_t>(std::min<int>(last, areaWidth - 1));
   if (!Clipcolumns(first, last) || !Onrow(row)) return;
   for (int16_t x = first; x <= last; ++x) putPixel(x, row, buffer[x]);
-}
-
-// Calls use with the pixel reader of the effective type as a constant, so that its inline
-// body becomes the caller's own; any other type is fatal with failure.
-template <class Use>
-auto Withpixelreader(const char* failure, Use use) {
-  switch (VideoType) {
-    case EGA:
-    case VGA16:
-      return use(std::integral_constant<PixelReader, Readplanarpixel>{});
-    case VGA256:
-      return use(std::integral_constant<PixelReader, Readlinearpixel>{});
-    case VGA256X:
-      return use(std::integral_constant<PixelReader, Readunchainedpixel>{});
-    case SVGA:
-      return use(std::integral_constant<PixelReader, Readbankedpixel>{});
-    default:
-      Fatalerror(failure);
-  }
 }
 
 }  // namespace
@@ -211,10 +178,4 @@ void Writescanline(int16_t first, int16_t last, int16_t row, const uint8_t* buff
     default:
       Fatalerror("Error in Writescanline case");
   }
-}
-
-uint8_t Readpixel(int16_t x, int16_t row) {
-  return Withpixelreader("Error in Readpixel case", [&](auto readPixel) -> uint8_t {
-    return Onscreen(x, row) ? readPixel(x, row) : 0;
-  });
 }

@@ -19,5 +19,4 @@ int16_t Detectadapter();
 // nothing. Columns outside the screen are skipped, rows outside it read as 0.
 void Readscanline(int16_t first, int16_t last, int16_t row, uint8_t* buffer);
 void Writescanline(int16_t first, int16_t last, int16_t row, const uint8_t* buffer);
-// 0 outside the screen.
-uint8_t Readpixel(int16_t x, int16_t row);
+// Readpixel (0 outside the screen) is inline, in video/readers.h.

@@ -8,6 +8,7 @@
 #include "pc/port_bus.h"
 #include "support/test_machine.h"
 #include "video/driver.h"
+#include "video/readers.h"
 #include "video/pixels.h"
 #include "video/svga.h"
 

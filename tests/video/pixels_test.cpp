@@ -11,6 +11,7 @@
 #include "pc/vga/video_adapter.h"
 #include "support/test_machine.h"
 #include "video/driver.h"
+#include "video/readers.h"
 #include "video/modeset.h"
 #include "video/pixels.h"
 
