@@ -153,15 +153,25 @@ void Fixedline(const uint8_t* pixels, int y, int left, int right) {
 }
 
 // The screen columns whose picture pixel is transparent, found once for all screen rows
-// of a picture row; returns their number.
+// of a picture row; returns their number. Eight pixels at a time are first tested for
+// holding the transparent index at all: most of a row usually does not.
 int Transparentcolumns(const uint8_t* pixels, int left, int right, int* columns) {
   const uint8_t transparentIndex = graphicControl.transparentIndex;
+  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   int count = 0;
-#pragma GCC unroll 8
-  for (int x = left; x <= right; ++x) {
-    columns[count] = x;
-    count += pixels[x - left] == transparentIndex ? 1 : 0;
+  int x = left;
+  const auto look = [&](int column) {
+    columns[count] = column;
+    count += pixels[column - left] == transparentIndex ? 1 : 0;
+  };
+  for (; x + 8 <= right + 1; x += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, pixels + (x - left), sizeof eight);
+    const uint64_t differ = eight ^ (ones * transparentIndex);
+    if (((differ - ones) & ~differ & highs) == 0) continue;  // no byte equal to the index
+    for (int column = x; column < x + 8; ++column) look(column);
   }
+  for (; x <= right; ++x) look(x);
   return count;
 }
 

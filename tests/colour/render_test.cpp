@@ -271,6 +271,27 @@ TEST_F(RenderTest, TransparentPixelsKeepTheScreen) {
   }
 }
 
+// Transparent pixels in runs, alone, at the ends of eight-pixel groups and in the
+// columns after the last whole group.
+TEST_F(RenderTest, TransparentPixelsAnywhereInAWideRowKeepTheScreen) {
+  const Rgb red = Starttransparent(false);
+  constexpr int wide = 37;
+  visibleRight = wide - 1;
+  uint8_t fill[wide];
+  std::fill(std::begin(fill), std::end(fill), uint8_t{12});
+  Writescanline(0, wide - 1, 0, fill);
+  const Rgb background = Pixel(Scanout(), 0, 0);
+  std::vector<uint8_t> pixels(wide, 2);
+  const std::vector<int> transparent = {0, 7, 8, 15, 20, 21, 22, 23, 24, 25, 26, 27, 33, 36};
+  for (int x : transparent) pixels[static_cast<size_t>(x)] = 1;
+  Renderscanline(pixels.data(), 0, 0, wide);
+  const pc::ScanOut scanout = Scanout();
+  for (int x = 0; x < wide; ++x) {
+    const bool kept = std::find(transparent.begin(), transparent.end(), x) != transparent.end();
+    EXPECT_EQ(Pixel(scanout, x, 0), kept ? background : red) << x;
+  }
+}
+
 TEST_F(RenderTest, TransparentPixelsKeepEachScreenRowOfAScaledRow) {
   for (int fixed = 0; fixed < 2; ++fixed) {
     SCOPED_TRACE(fixed ? "fixed palette" : "picture colours");
