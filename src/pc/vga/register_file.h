@@ -22,8 +22,10 @@ constexpr unsigned Bits(uint8_t value) {
   return (value >> First) & ((1u << Count) - 1u);
 }
 
-// Values are held as written (the mask applies on reading), in 16-bit cells: a store to an 8-bit cell may alias any object for
-// the compiler, which would then reload every pointer of the port and memory fast path.
+// Values are held as written (the mask applies on reading), in 32-bit cells: a store to
+// an 8-bit cell may alias any object for the compiler, which would then reload every
+// pointer of the port and memory fast path, and a 32-bit cell takes a constant in one
+// instruction.
 template <std::size_t Count>
 class RegisterFile {
  public:
@@ -49,9 +51,9 @@ class RegisterFile {
   }
 
  private:
-  std::array<uint16_t, Count> masks_{};
-  std::array<uint16_t, Count> values_{};
-  uint32_t index_ = 0;  // a 32-bit cell takes an immediate store in one instruction
+  std::array<uint32_t, Count> masks_{};
+  std::array<uint32_t, Count> values_{};
+  uint32_t index_ = 0;
 };
 
 }  // namespace pc::vga
