@@ -73,7 +73,8 @@ inline uint8_t Peekb(uint16_t segment, uint16_t offset) {
   return detail::current.memory->Read(linear);
 }
 
-inline void Pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
+// Forced inline, as Outport: the video driver's row loops are made of these writes.
+[[gnu::always_inline]] inline void Pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
   const uint32_t linear = detail::Linear(segment, offset);
   if (linear - VideoAdapter::windowBase < VideoAdapter::windowBytes) {
     return detail::current.video->WriteMemory(linear - VideoAdapter::windowBase, value);
