@@ -4,8 +4,8 @@
 //   Giflib/...   the reference decoder, rows copied out;
 //   Render/...   decoding and rendering, the screen write a no-op;
 //   Display/...  the whole display of the picture on the emulated PC, per mode.
-// Compare the times of one run as ratios (Decode against Giflib, Render and Display
-// against Decode of the same input).
+// The run ends with every time as a ratio to Decode of the same input: Giflib / Decode
+// is how many times faster the decoder is, Render and Display / Decode what the rest costs.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "gif/stream.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "ratio_reporter.h"
 #include "shell/command.h"
 #include "support/gif_encoder.h"
 #include "support/gif_memory_source.h"
@@ -244,12 +245,21 @@ void Register() {
   }
 }
 
+// Giflib, Render and Display runs against the decoder alone on the same input.
+std::string Yardstick(const std::string& name) {
+  const auto slash = name.find('/');
+  if (slash == std::string::npos) return "";
+  const auto end = name.find('/', slash + 1);
+  return "Decode/" + name.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
+}
+
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
   Register();
   benchmark::Initialize(&argumentCount, arguments);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter(Yardstick);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

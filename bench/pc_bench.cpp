@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "ratio_reporter.h"
 #include "support/gif_memory_source.h"
 
 namespace {
@@ -164,36 +163,11 @@ void GiflibDecode(benchmark::State& state) {
 }
 BENCHMARK(GiflibDecode)->Unit(benchmark::kMillisecond);
 
-// Prints each frame's time as a fraction of the giflib decode of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // With --benchmark_repetitions the median of the repetitions is used.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto decode = seconds_.find("GiflibDecode");
-    if (decode == seconds_.end() || decode->second <= 0) return;
-    for (const auto& [name, time] : seconds_) {
-      if (name != decode->first) std::printf("%-16s / GiflibDecode = %.3f\n", name.c_str(), time / decode->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter([](const std::string&) { return std::string("GiflibDecode"); });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
