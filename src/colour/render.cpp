@@ -114,9 +114,14 @@ bool Positioneffects(const RowEffects& effects) {
 // are gathered into pixels.
 const uint8_t* Columnpixels(const uint8_t* decodedRow, int imageLeft, int left, int right, uint8_t* pixels) {
   const uint16_t* columnMap = displayGeometry.columnMap;
-  uint16_t otherSteps = 0;  // a loop the compiler vectorizes
-  for (int x = left; x < right; ++x) otherSteps |= static_cast<uint16_t>(columnMap[x + 1] - columnMap[x] - 1);
-  if (otherSteps == 0) return decodedRow + (columnMap[left] - imageLeft);
+  // A scaled row is told by its ends; one that spans as many pixels as columns is checked
+  // step by step, in a loop the compiler vectorizes.
+  if (columnMap[right] - columnMap[left] == right - left) {
+    uint16_t otherSteps = 0;
+    for (int x = left; x < right; ++x) otherSteps |= static_cast<uint16_t>(columnMap[x + 1] - columnMap[x] - 1);
+    if (otherSteps == 0) return decodedRow + (columnMap[left] - imageLeft);
+  }
+#pragma GCC unroll 8
   for (int x = left; x <= right; ++x) pixels[x - left] = decodedRow[columnMap[x] - imageLeft];
   return pixels;
 }
