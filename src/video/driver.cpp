@@ -1,7 +1,6 @@
 #include "video/driver.h"
 
 #include <algorithm>
-#include <type_traits>
 
 #include "colour/tables.h"
 #include "frame/program.h"
