@@ -242,7 +242,17 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     return;
   }
   if (end <= byteWindowLimit_ && PassesBytesUnchanged(sequencer_[srMapMask])) {
-    for (uint32_t a = address; a != end; ++a) StoreByte(LinearByteOf(a + writeRule_.bankOffset), value);
+    // Four addresses from a multiple of 4 on are one whole word.
+    for (uint32_t a = address; a != end;) {
+      const uint32_t linear = LinearByteOf(a + writeRule_.bankOffset);
+      if ((linear & 3u) == 0 && end - a >= 4) {
+        Store(linear / 4, Replicate(value));
+        a += 4;
+      } else {
+        StoreByte(linear, value);
+        ++a;
+      }
+    }
     return;
   }
   for (uint32_t a = address; a != end; ++a) WriteMemory(a, value);
