@@ -159,7 +159,7 @@ void Fixedline(const uint8_t* pixels, int y, int left, int right) {
 
 // The screen columns whose picture pixel is transparent, found once for all screen rows
 // of a picture row; returns their number. Eight pixels at a time are first tested for
-// holding the transparent index at all: most of a row usually does not.
+// holding the transparent index at all, or only: most of a row is usually one or the other.
 int Transparentcolumns(const uint8_t* pixels, int left, int right, int* columns) {
   const uint8_t transparentIndex = graphicControl.transparentIndex;
   constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
@@ -174,6 +174,10 @@ int Transparentcolumns(const uint8_t* pixels, int left, int right, int* columns)
     std::memcpy(&eight, pixels + (x - left), sizeof eight);
     const uint64_t differ = eight ^ (ones * transparentIndex);
     if (((differ - ones) & ~differ & highs) == 0) continue;  // no byte equal to the index
+    if (differ == 0) {  // every byte equal to it
+      for (int column = x; column < x + 8; ++column) columns[count++] = column;
+      continue;
+    }
     for (int column = x; column < x + 8; ++column) look(column);
   }
   for (; x <= right; ++x) look(x);

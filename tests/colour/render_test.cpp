@@ -271,8 +271,8 @@ TEST_F(RenderTest, TransparentPixelsKeepTheScreen) {
   }
 }
 
-// Transparent pixels in runs, alone, at the ends of eight-pixel groups and in the
-// columns after the last whole group.
+// Transparent pixels alone, at the ends of eight-pixel groups, filling a whole group and
+// part of the next, and in the columns after the last whole group.
 TEST_F(RenderTest, TransparentPixelsAnywhereInAWideRowKeepTheScreen) {
   const Rgb red = Starttransparent(false);
   constexpr int wide = 37;
@@ -282,7 +282,7 @@ TEST_F(RenderTest, TransparentPixelsAnywhereInAWideRowKeepTheScreen) {
   Writescanline(0, wide - 1, 0, fill);
   const Rgb background = Pixel(Scanout(), 0, 0);
   std::vector<uint8_t> pixels(wide, 2);
-  const std::vector<int> transparent = {0, 7, 8, 15, 20, 21, 22, 23, 24, 25, 26, 27, 33, 36};
+  const std::vector<int> transparent = {0, 7, 8, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 33, 36};
   for (int x : transparent) pixels[static_cast<size_t>(x)] = 1;
   Renderscanline(pixels.data(), 0, 0, wide);
   const pc::ScanOut scanout = Scanout();
