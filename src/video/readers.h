@@ -15,8 +15,10 @@
 
 constexpr int linearRowBytes = 320;
 
+// A negative coordinate is a large unsigned one: one compare per coordinate.
 inline bool Onscreen(int16_t x, int16_t row) {
-  return x >= 0 && x < screenWidth && row >= 0 && row < screenHeight;
+  return static_cast<uint16_t>(x) < static_cast<uint16_t>(screenWidth) &&
+         static_cast<uint16_t>(row) < static_cast<uint16_t>(screenHeight);
 }
 
 inline uint16_t Linearoffset(int16_t x, int16_t row) {
