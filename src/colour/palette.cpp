@@ -16,6 +16,7 @@ int16_t fixedPalette = 0;
 uint8_t colorRemap[256] = {};
 uint8_t hardwareColors[256][3] = {};
 uint8_t hardwareLuminance[256] = {};
+uint8_t checkerboardChoices[2][256] = {};
 std::array<uint8_t, 17> pictureRegisters16 = fixedRegisters16;
 uint8_t pictureDac[256][3] = {};
 
@@ -136,5 +137,12 @@ void Initpalette(const uint8_t* colorTable, int16_t colorCount) {
   for (int index = 0; index < colours; ++index) {
     hardwareLuminance[index] =
         Luminance(hardwareColors[index][0], hardwareColors[index][1], hardwareColors[index][2]);
+  }
+  if (fixedPalette == 0) return;
+  for (int index = 0; index < 256; ++index) {
+    const uint8_t* colour = adjustedColors[index];
+    const int cell = mapIndex(colour[0], colour[1], colour[2]);
+    checkerboardChoices[0][index] = Checkerboardchoice(cell, false);
+    checkerboardChoices[1][index] = Checkerboardchoice(cell, true);
   }
 }

@@ -11,6 +11,9 @@ extern int16_t fixedPalette;          // 1: fixed palette, 0: picture colours
 extern uint8_t colorRemap[256];       // picture colour index -> hardware colour index
 extern uint8_t hardwareColors[256][3];
 extern uint8_t hardwareLuminance[256];
+// On the fixed-palette way, the checkerboard's choice for every picture colour without
+// position effects, on even (0) and odd (1) squares; Initpalette fills it for each image.
+extern uint8_t checkerboardChoices[2][256];
 // Starts as fixedRegisters16; entries a picture does not set keep earlier values.
 extern std::array<uint8_t, 17> pictureRegisters16;
 extern uint8_t pictureDac[256][3];

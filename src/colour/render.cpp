@@ -139,16 +139,8 @@ void Remapline(const uint8_t* pixels, int left, int right) {
 void Fixedline(const uint8_t* pixels, int y, int left, int right) {
   const RowEffects effects = Roweffects(y);
   if (!Positioneffects(effects)) {
-    // A pixel's colour then depends only on its picture colour and its square: both
-    // choices of every picture colour are worked out once for the row.
-    uint8_t choice[2][256];
-    for (int index = 0; index < 256; ++index) {
-      const uint8_t* colour = adjustedColors[index];
-      const int cell = mapIndex(colour[0], colour[1], colour[2]);
-      choice[0][index] = Checkerboardchoice(cell, false);
-      choice[1][index] = Checkerboardchoice(cell, true);
-    }
-    for (int x = left; x <= right; ++x) screenLine[x] = choice[(x + y) & 1][pixels[x - left]];
+    // A pixel's colour then depends only on its picture colour and its square.
+    for (int x = left; x <= right; ++x) screenLine[x] = checkerboardChoices[(x + y) & 1][pixels[x - left]];
     return;
   }
   int noisePosition = noiseTable[y & 255];

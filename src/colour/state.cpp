@@ -18,6 +18,7 @@ void Resetcolourstate() {
   std::memset(colorRemap, 0, sizeof colorRemap);
   std::memset(hardwareColors, 0, sizeof hardwareColors);
   std::memset(hardwareLuminance, 0, sizeof hardwareLuminance);
+  std::memset(checkerboardChoices, 0, sizeof checkerboardChoices);
   pictureRegisters16 = fixedRegisters16;
   std::memset(pictureDac, 0, sizeof pictureDac);
   lastRenderedRow = 10000;

@@ -93,10 +93,10 @@ TEST_F(RenderTest, PairedColoursDrawACheckerboardAndUnpairedOnesFlat) {
   Expect(6, 1, [](int, int) { return Fixed16(0); }, "black");
 }
 
-// Without position effects the colours come from a table of choices made for the row:
+// Without position effects the colours come from the table of choices Initpalette made:
 // they must be those of the pixel-by-pixel way (random dither 1 changes no colour), on a
 // fixed palette chosen because the picture has more than 16 colours.
-TEST_F(RenderTest, RowTableOfChoicesDrawsWhatThePixelWayDraws) {
+TEST_F(RenderTest, TableOfChoicesDrawsWhatThePixelWayDraws) {
   std::vector<Rgb> colours(32);
   for (int i = 0; i < 32; ++i) colours[static_cast<size_t>(i)] = {uint8_t(i * 8), uint8_t(255 - i * 5), uint8_t(i * 3)};
   const auto draw = [&](int16_t randomDither) {
