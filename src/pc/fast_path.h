@@ -99,4 +99,16 @@ inline void Pokeblock(uint16_t segment, uint16_t offset, const uint8_t* source, 
   for (uint16_t i = 0; i < count; ++i) Pokeb(segment, static_cast<uint16_t>(offset + i), source[i]);
 }
 
+inline void Pokefill(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
+  const uint32_t bytes = 2u * count;
+  const uint32_t window = detail::Linear(segment, offset) - VideoAdapter::windowBase;
+  const auto low = static_cast<uint8_t>(value);
+  // A word of two equal bytes is the same byte at every address: the adapter fills it in bulk.
+  if (low == value >> 8 && offset + bytes <= 0x10000 && window < VideoAdapter::windowBytes &&
+      bytes <= VideoAdapter::windowBytes - window) {
+    return detail::current.video->FillMemory(window, low, bytes);
+  }
+  for (uint16_t i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + 2 * i), value);
+}
+
 }  // namespace pc

@@ -26,6 +26,8 @@ uint16_t Peek(uint16_t segment, uint16_t offset);
 void Poke(uint16_t segment, uint16_t offset, uint16_t value);
 // A block copy from program memory (REP MOVSB): count byte stores at ascending offsets.
 void Pokeblock(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t count);
+// A string store of one word (REP STOSW): count 16-bit stores at ascending offsets.
+void Pokefill(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count);
 
 // ---- Video BIOS, interrupt 10h ----------------------------------------------------
 

@@ -33,9 +33,7 @@ void Setvga256x() {
   Setbiosmode(biosMode320x200);
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMemoryMode, 0x06));  // chain-4 off
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, 0x0F));     // all planes
-  for (int offset = 0; offset < unchainedPlaneBytes; offset += 2) {
-    pc::Poke(videoSegment, static_cast<uint16_t>(offset), 0);
-  }
+  pc::Pokefill(videoSegment, 0, 0, unchainedPlaneBytes / 2);
   pc::Outport(sequencerIndex, Indexedvalue(sequencerReset, 0x01));  // synchronous reset
   pc::Outportb(miscellaneousOutput, 0xE7);
   pc::Outport(sequencerIndex, Indexedvalue(sequencerReset, 0x03));  // running again

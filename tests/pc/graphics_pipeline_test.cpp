@@ -221,6 +221,53 @@ TEST_F(MachineTest, Chain4WritesGoThroughTheWholePipeline) {
   }
 }
 
+// A string store of a word must leave display memory and the latches exactly as its
+// 16-bit stores do one by one, whatever the addressing and the pipeline's state.
+TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    std::vector<std::pair<uint16_t, uint16_t>> setup;  // port, index | value << 8
+    uint16_t segment, offset, value, count;
+  };
+  const std::vector<Case> cases = {
+      {"planar, bit mask over the latches", 0x12, {{0x3CE, 0x3C08}}, 0xA000, 0x0101, 0x7777, 300},
+      {"planar, map mask", 0x12, {{0x3C4, 0x0502}}, 0xA000, 0x0000, 0xA5A5, 40000},
+      {"chain-4, odd start", 0x13, {}, 0xA000, 0x0003, 0x4242, 1000},
+      {"unchained", 0x13, {{0x3C4, 0x0604}}, 0xA000, 0x0000, 0x0000, 21600},
+      {"two different bytes", 0x13, {}, 0xA000, 0x0010, 0x1234, 100},
+      {"segment end", 0x13, {}, 0xA000, 0xFFF0, 0x5555, 16},
+      {"set/reset", 0x12, {{0x3CE, 0x0F01}, {0x3CE, 0x0900}}, 0xA000, 0x0200, 0x0101, 50},
+  };
+  const auto run = [](Machine& machine, const Case& c, bool fill) {
+    MakeCurrent(&machine);
+    Registers registers;
+    registers.ax = c.mode;
+    Int10(registers);
+    for (uint16_t a = 0; a < 4096; ++a) Pokeb(0xA000, a, static_cast<uint8_t>(a * 7));
+    for (const auto& [port, value] : c.setup) Outport(port, value);
+    Peekb(0xA000, 0x0800);  // latches from elsewhere
+    if (fill) {
+      Pokefill(c.segment, c.offset, c.value, c.count);
+    } else {
+      for (uint16_t i = 0; i < c.count; ++i) Poke(c.segment, static_cast<uint16_t>(c.offset + 2 * i), c.value);
+    }
+    MakeCurrent(nullptr);
+  };
+  for (const Case& c : cases) {
+    MachineConfig config;
+    config.adapter = AdapterKind::vga;
+    Machine filled{config}, stored{config};
+    run(filled, c, true);
+    run(stored, c, false);
+    const VideoAdapter &a = filled.Video(), &b = stored.Video();
+    EXPECT_EQ(a.Latches(), b.Latches()) << c.name;
+    for (uint32_t byte = 0; byte < a.MemoryBytes(); ++byte) {
+      ASSERT_EQ(a.LinearByte(byte), b.LinearByte(byte)) << c.name << " at " << byte;
+    }
+  }
+}
+
 TEST_F(MachineTest, OddEvenTextAddressingSplitsCharactersAndAttributes) {
   Poke(0xB800, 0x0010, 0x4F41);
   const VideoAdapter& video = machine_.Video();
