@@ -36,14 +36,19 @@ void Writebankedpixel(int16_t x, int16_t row, uint8_t colour);
 
 // Defined here so that a row of pixels compiles to one loop with the memory traffic inline.
 
-// The window offset of a pixel, selecting its bank when it differs from the current one.
-inline uint16_t Windowoffset(int16_t x, int16_t row) {
-  // Inside the mode the address is not negative: the bank is its high half.
-  const auto address = static_cast<uint32_t>(int32_t{row} * modeWidth + x);
-  const auto bank = static_cast<int16_t>(address >> 16);
-  if (bank != currentBank) Setbank(bank);
+// The 32-bit display-memory address of a pixel inside the mode; its bank is the high half.
+inline uint32_t Bankedaddress(int16_t x, int16_t row) {
+  // Inside the mode the address is not negative.
+  return static_cast<uint32_t>(int32_t{row} * modeWidth + x);
+}
+inline int16_t Bankof(uint32_t address) { return static_cast<int16_t>(address >> 16); }
+
+// The window offset of an address, selecting its bank when it differs from the current one.
+inline uint16_t Selectwindow(uint32_t address) {
+  if (Bankof(address) != currentBank) Setbank(Bankof(address));
   return static_cast<uint16_t>(address);
 }
+inline uint16_t Windowoffset(int16_t x, int16_t row) { return Selectwindow(Bankedaddress(x, row)); }
 
 inline uint8_t Readbankedpixel(int16_t x, int16_t row) {
   if (!Insidemode(x, row)) return 0;

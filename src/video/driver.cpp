@@ -113,16 +113,40 @@ bool Clipcolumns(int16_t& first, int16_t& last) {
 
 bool Onrow(int16_t row) { return row >= 0 && row < screenHeight; }
 
-using PixelWriter = void (*)(int16_t x, int16_t row, uint8_t colour);
-
-// The writer is a template argument so that its inline body becomes the loop's own. The
-// row is clipped once to the screen and to the writer's area, so the writer need not check.
-template <PixelWriter putPixel>
-void Writeeach(int16_t first, int16_t last, int16_t row, const uint8_t* buffer, int areaWidth, int areaHeight) {
+// Clips a row once to the screen and to the writer's area, then hands the columns left to
+// writeRow, which need not check them.
+template <class WriteRow>
+void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int areaHeight, WriteRow writeRow) {
   if (row >= areaHeight) return;
   last = static_cast<int16_t>(std::min<int>(last, areaWidth - 1));
   if (!Clipcolumns(first, last) || !Onrow(row)) return;
-  for (int16_t x = first; x <= last; ++x) putPixel(x, row, buffer[x]);
+  writeRow(first, last);
+}
+
+// Each layout's row writer is a function of its own, kept out of Writescanline, so that the
+// compiler inlines one pixel loop at a time with all its register and memory traffic.
+[[gnu::noinline]] void Writeplanar(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
+  Writeclipped(first, last, row, planar::width, planar::height, [&](int16_t from, int16_t to) {
+    for (int16_t x = from; x <= to; ++x) Putplanarpixel(x, row, buffer[x]);
+  });
+}
+
+// The unchained and banked rows work out the row's start once, as a local: a store to
+// display memory may alias modeWidth, which would otherwise be read again for every pixel.
+[[gnu::noinline]] void Writeunchained(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
+  Writeclipped(first, last, row, modeWidth, modeHeight, [&](int16_t from, int16_t to) {
+    const uint16_t rowStart = Unchainedrowstart(row);
+    for (int16_t x = from; x <= to; ++x) Putunchained(rowStart, x, buffer[x]);
+  });
+}
+
+[[gnu::noinline]] void Writebanked(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
+  Writeclipped(first, last, row, modeWidth, modeHeight, [&](int16_t from, int16_t to) {
+    const uint32_t rowStart = Bankedaddress(0, row);
+    for (int16_t x = from; x <= to; ++x) {
+      pc::Pokeb(videoSegment, Selectwindow(rowStart + static_cast<uint16_t>(x)), buffer[x]);
+    }
+  });
 }
 
 }  // namespace
@@ -164,16 +188,16 @@ void Writescanline(int16_t first, int16_t last, int16_t row, const uint8_t* buff
   switch (VideoType) {
     case EGA:
     case VGA16:
-      return Writeeach<Putplanarpixel>(first, last, row, buffer, planar::width, planar::height);
+      return Writeplanar(first, last, row, buffer);
     case VGA256:
       if (!Clipcolumns(first, last) || !Onrow(row)) return;
       pc::Pokeblock(videoSegment, Linearoffset(first, row), buffer + first,
                     static_cast<uint16_t>(last - first + 1));
       return;
     case VGA256X:
-      return Writeeach<Putunchainedpixel>(first, last, row, buffer, modeWidth, modeHeight);
+      return Writeunchained(first, last, row, buffer);
     case SVGA:
-      return Writeeach<Putbankedpixel>(first, last, row, buffer, modeWidth, modeHeight);
+      return Writebanked(first, last, row, buffer);
     default:
       Fatalerror("Error in Writescanline case");
   }

@@ -39,8 +39,9 @@ inline uint8_t Mask(int16_t x) { return static_cast<uint8_t>(0x80 >> (x & 7)); }
 
 }  // namespace planar
 
+inline uint16_t Unchainedrowstart(int16_t row) { return static_cast<uint16_t>(row * (modeWidth / 4)); }
 inline uint16_t Unchainedoffset(int16_t x, int16_t row) {
-  return static_cast<uint16_t>(row * (modeWidth / 4) + (static_cast<uint16_t>(x) >> 2));
+  return static_cast<uint16_t>(Unchainedrowstart(row) + (static_cast<uint16_t>(x) >> 2));
 }
 
 inline uint8_t Readplanarpixel(int16_t x, int16_t row) {
@@ -84,11 +85,12 @@ inline uint8_t Readunchainedpixel(int16_t x, int16_t row) {
   return pc::Peekb(videoSegment, Unchainedoffset(x, row));
 }
 
-// The write of one pixel known to be inside modeWidth x modeHeight.
-inline void Putunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
+// The write of one pixel known to be inside modeWidth x modeHeight, its row's start given.
+inline void Putunchained(uint16_t rowStart, int16_t x, uint8_t colour) {
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << (x & 3))));
-  pc::Pokeb(videoSegment, Unchainedoffset(x, row), colour);
+  pc::Pokeb(videoSegment, static_cast<uint16_t>(rowStart + (static_cast<uint16_t>(x) >> 2)), colour);
 }
+inline void Putunchainedpixel(int16_t x, int16_t row, uint8_t colour) { Putunchained(Unchainedrowstart(row), x, colour); }
 
 inline void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
   if (Insidemode(x, row)) Putunchainedpixel(x, row, colour);

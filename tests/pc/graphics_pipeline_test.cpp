@@ -234,6 +234,8 @@ TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
       {"planar, bit mask over the latches", 0x12, {{0x3CE, 0x3C08}}, 0xA000, 0x0101, 0x7777, 300},
       {"planar, map mask", 0x12, {{0x3C4, 0x0502}}, 0xA000, 0x0000, 0xA5A5, 40000},
       {"chain-4, odd start", 0x13, {}, 0xA000, 0x0003, 0x4242, 1000},
+      {"chain-4, bit mask", 0x13, {{0x3CE, 0x3C08}}, 0xA000, 0x0003, 0x4242, 1000},
+      {"chain-4, write mode 1", 0x13, {{0x3CE, 0x4105}}, 0xA000, 0x0000, 0x0000, 600},
       {"unchained", 0x13, {{0x3C4, 0x0604}}, 0xA000, 0x0000, 0x0000, 21600},
       {"two different bytes", 0x13, {}, 0xA000, 0x0010, 0x1234, 100},
       {"segment end", 0x13, {}, 0xA000, 0xFFF0, 0x5555, 16},
@@ -265,6 +267,64 @@ TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
     for (uint32_t byte = 0; byte < a.MemoryBytes(); ++byte) {
       ASSERT_EQ(a.LinearByte(byte), b.LinearByte(byte)) << c.name << " at " << byte;
     }
+  }
+}
+
+// Plain 256-colour writes take a short path, which every register the pipeline depends on
+// must close and open again: each step changes registers between two writes to one pixel.
+TEST(PixelWritePaths, EveryRegisterChangeBetweenWritesTakesEffect) {
+  struct Layout {
+    const char* name;
+    AdapterKind adapter;
+    uint16_t mode;                                     // interrupt 10h AX
+    std::vector<std::pair<uint16_t, uint16_t>> setup;  // port, index | value << 8
+    uint16_t pixel, other;                             // window addresses of one byte in plane 1 each
+    uint32_t linear;                                   // the pixel's linear display-memory byte
+  };
+  struct Step {
+    std::vector<std::pair<uint16_t, uint16_t>> registers;
+    bool loadLatchesFromOther;
+    uint8_t value;
+    uint8_t expected;  // the pixel afterwards
+  };
+  const std::vector<Layout> layouts = {
+      {"chain-4", AdapterKind::vga, 0x13, {}, 0x0101, 0x0105, 4 * 0x100 + 1},
+      {"unchained", AdapterKind::vga, 0x13, {{0x3C4, 0x0604}, {0x3C4, 0x0202}}, 0x0040, 0x0041, 4 * 0x40 + 1},
+      {"packed", AdapterKind::tseng4, 0x2E, {}, 0x0101, 0x0105, 0x0101},
+  };
+  // The other byte holds 99h; the latches come from the pixel's own word unless said.
+  const std::vector<Step> steps = {
+      {{}, false, 0x5A, 0x5A},
+      {{{0x3CE, 0x0F08}}, false, 0xA0, 0x50},  // bit mask: the high nibble from the latches
+      {{{0x3CE, 0xFF08}}, false, 0x33, 0x33},
+      {{{0x3C4, 0x0D02}}, false, 0x77, 0x33},  // plane 1 disabled
+      {{{0x3C4, 0x0F02}}, false, 0x77, 0x77},
+      {{{0x3CE, 0x1803}}, false, 0xFF, 0x88},  // XOR with the latches
+      {{{0x3CE, 0x0003}}, false, 0x12, 0x12},
+      {{{0x3CE, 0x0200}, {0x3CE, 0x0201}}, false, 0x00, 0xFF},  // set/reset on plane 1
+      {{{0x3CE, 0x0001}}, false, 0x21, 0x21},
+      {{{0x3CE, 0x4105}}, true, 0x00, 0x99},  // write mode 1 copies the latches
+      {{{0x3CE, 0x4005}}, false, 0x44, 0x44},
+      {{{0x3CE, 0x0203}}, false, 0x44, 0x11},  // rotated right by two
+      {{{0x3CE, 0x0003}}, false, 0x44, 0x44},
+  };
+  for (const Layout& layout : layouts) {
+    MachineConfig config;
+    config.adapter = layout.adapter;
+    Machine machine{config};
+    MakeCurrent(&machine);
+    Registers registers;
+    registers.ax = layout.mode;
+    Int10(registers);
+    for (const auto& [port, value] : layout.setup) Outport(port, value);
+    Pokeb(0xA000, layout.other, 0x99);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      for (const auto& [port, value] : steps[i].registers) Outport(port, value);
+      Peekb(0xA000, steps[i].loadLatchesFromOther ? layout.other : layout.pixel);
+      Pokeb(0xA000, layout.pixel, steps[i].value);
+      EXPECT_EQ(machine.Video().LinearByte(layout.linear), steps[i].expected) << layout.name << " step " << i;
+    }
+    MakeCurrent(nullptr);
   }
 }
 

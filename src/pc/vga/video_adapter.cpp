@@ -1,6 +1,7 @@
 #include "pc/vga/video_adapter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -33,7 +34,6 @@ VideoAdapter::VideoAdapter(VideoFamily family, uint32_t memoryKB, PortBus& bus,
       attribute_(family == VideoFamily::ega ? egaAttributeSpecs : attributeSpecs),
       memory_(CheckedMemoryBytes(memoryKB) / 4) {
   planeMask_ = static_cast<uint32_t>(memory_.size()) - 1;
-  linearMask_ = MemoryBytes() - 1;
   if (chip_) {
     chip_->Attach(*this);
     for (uint16_t port = PortBus::videoFirst; port <= PortBus::videoLast; ++port) {
@@ -241,17 +241,12 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     std::fill(memory_.begin() + address, memory_.begin() + end, PlaneWord{WritePipeline(value)});
     return;
   }
-  if (end <= byteWindowLimit_ && PassesBytesUnchanged(sequencer_[srMapMask])) {
-    // Four addresses from a multiple of 4 on are one whole word.
+  if (end <= byteWindow_ && WritesPlain() && RenewByteStores()) {
+    // Four addresses from a multiple of 4 on are four bytes in a row.
     for (uint32_t a = address; a != end;) {
-      const uint32_t linear = LinearByteOf(a + writeRule_.bankOffset);
-      if ((linear & 3u) == 0 && end - a >= 4) {
-        Store(linear / 4, Replicate(value));
-        a += 4;
-      } else {
-        StoreByte(linear, value);
-        ++a;
-      }
+      const uint32_t run = (a & 3u) == 0 && end - a >= 4 ? 4 : 1;
+      std::memset(byteBase_ + LinearByteOf(a), value, run);
+      a += run;
     }
     return;
   }

@@ -126,12 +126,13 @@ class VideoAdapter final : public PortDevice {
 
   uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
   void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
-  // The linear display-memory byte of a chain-4 or packed window address (bank added).
-  uint32_t LinearByteOf(uint32_t a) const { return (((a & ~3u) << byteOffsetShift_) | (a & 3u)) & linearMask_; }
+  // The linear display-memory byte of a chain-4 or packed address, from byteBase_: chain-4
+  // puts byte A at plane offset A & ~3, so its linear byte 4 (A & ~3) + (A & 3) is A + 3 (A & ~3).
+  uint32_t LinearByteOf(uint32_t a) const { return a + (a & chain4Spread_) * 3; }
   // Plane p of a word is its byte p in memory (little-endian words).
-  void StoreByte(uint32_t linear, uint8_t value) {
+  void StoreByte(uint32_t a, uint8_t value) {
     static_assert(std::endian::native == std::endian::little);
-    reinterpret_cast<uint8_t*>(memory_.data())[linear] = value;
+    byteBase_[LinearByteOf(a)] = value;
   }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
@@ -143,11 +144,22 @@ class VideoAdapter final : public PortDevice {
   template <unsigned Function>
   uint32_t Combine(uint32_t data, uint32_t mask) const;
   uint32_t WritePipeline(uint8_t value) const;
-  // Write mode 0 with every plane enabled, the whole bit mask, no rotation, function or
-  // set/reset: each byte reaches its plane as written.
-  bool PassesBytesUnchanged(uint8_t mapMask) const {
-    return ((graphics_.Written(vga::grMode) & 3u) | (graphics_.Written(vga::grBitMask) ^ 0xFFu) | ((mapMask & 0x0Fu) ^ 0x0Fu) |
-            bytesAltered_) == 0;
+  // In write mode 0, with the whole bit mask and no rotation, function or set/reset, each
+  // enabled plane takes the CPU byte as it stands. The write mode and the bit mask change
+  // with every planar pixel, so they are tested at each write; the rest is tested once.
+  bool WritesPlain() const {
+    return (graphics_.Written(vga::grMode) & 3u) == 0 && graphics_.Written(vga::grBitMask) == 0xFFu;
+  }
+  // With every plane enabled too, a chain-4 or packed write is one byte store. That part
+  // is kept in byteStoreLimit_ (byteWindow_ or 0): cleared by a register write that makes
+  // it false, when it is set, and renewed by the next write that finds it cleared.
+  void WithdrawByteStores() {
+    if (byteStoreLimit_ != 0) [[unlikely]] byteStoreLimit_ = 0;
+  }
+  bool RenewByteStores() {
+    const bool allPlanes = (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
+    byteStoreLimit_ = allPlanes && bytesAltered_ == 0 ? byteWindow_ : 0;
+    return byteStoreLimit_ != 0;
   }
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
@@ -202,11 +214,11 @@ class VideoAdapter final : public PortDevice {
   unsigned rotateCount_ = 0;
   std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
   uint32_t bytesAltered_ = 0;  // nonzero when set/reset, rotation or the function change a write
-  // Chain-4 and packed window addresses below it are one byte of one plane.
-  uint32_t byteWindowLimit_ = 0;
-  // Linear byte = ((A & ~3) << byteOffsetShift_ | A & 3): chain-4 spaces plane offsets by 4.
-  unsigned byteOffsetShift_ = 0;
-  uint32_t linearMask_ = 0;  // display memory bytes - 1
+  // Chain-4 and packed window addresses below byteWindow_ are one byte of one plane; below
+  // byteStoreLimit_ (byteWindow_ or 0) a write stores that byte as it stands.
+  uint32_t byteWindow_ = 0, byteStoreLimit_ = 0;
+  uint32_t chain4Spread_ = 0;  // ~3 in chain-4, 0 when packed
+  uint8_t* byteBase_ = nullptr;  // linear byte of window address 0, the bank added
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -246,6 +258,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grEnableSetReset:
         enableSetReset_ = ExpandPlanes(value);
         bytesAltered_ = enableSetReset_ | graphics_[grDataRotate];
+        if (bytesAltered_ != 0) WithdrawByteStores();
         return;
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
       case grDataRotate: {
@@ -254,6 +267,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         for (unsigned mode = 0; mode < 4; ++mode) writeOperations_[mode] = mode << 2 | function;
         if (IsEga()) writeOperations_[3] = function;  // the EGA has write modes 0-2 only
         bytesAltered_ = enableSetReset_ | value;
+        if (bytesAltered_ != 0) WithdrawByteStores();
         return;
       }
       case grMiscellaneous: return Remap();
@@ -261,7 +275,9 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       default: return;  // GR04, GR05 and GR08 are read as they stand
     }
   }
-  if (file == RegisterFileId::sequencer && index == srMemoryMode) Remap();
+  if (file != RegisterFileId::sequencer) return;
+  if (index == srMapMask && (sequencer_.Written(index) & 0x0Fu) != 0x0Fu) WithdrawByteStores();
+  if (index == srMemoryMode) Remap();
 }
 
 inline VideoAdapter::AccessRule VideoAdapter::RuleFor(Addressing addressing, uint32_t bankOffset) const {
@@ -278,8 +294,14 @@ inline void VideoAdapter::RecomputeAddressing() {
   const Addressing writeAddressing = WriteAddressing();
   writeRule_ = RuleFor(writeAddressing, mapping_.writeOffset);
   const bool byteAddressed = writeAddressing == Addressing::chain4 || writeAddressing == Addressing::packed;
-  byteWindowLimit_ = byteAddressed && windowStart_ == 0 ? windowSize_ : 0;
-  byteOffsetShift_ = writeAddressing == Addressing::chain4 ? 2 : 0;
+  chain4Spread_ = writeAddressing == Addressing::chain4 ? ~3u : 0;
+  const uint32_t bankByte = LinearByteOf(mapping_.writeOffset);
+  byteBase_ = reinterpret_cast<uint8_t*>(memory_.data()) + (bankByte & (MemoryBytes() - 1));
+  // A window that would run past the end of display memory takes the pipeline, which wraps.
+  const bool fits = (mapping_.writeOffset & 3u) == 0 && bankByte < MemoryBytes() &&
+                    LinearByteOf(windowSize_ - 1) < MemoryBytes() - bankByte;
+  byteWindow_ = byteAddressed && windowStart_ == 0 && fits ? windowSize_ : 0;
+  RenewByteStores();
   for (unsigned low = 0; low < 4; ++low) {
     switch (writeAddressing) {
       case Addressing::planar: addressPlanes_[low] = ~0u; break;
@@ -360,23 +382,22 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
 }
 
-inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
-  const uint8_t mapMask = sequencer_.Written(vga::srMapMask);
+// Forced inline, as pc::Pokeb: the pixel loops are made of these writes.
+[[gnu::always_inline]] inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   uint32_t offset = address, planes = ~0u;
   if (address >= writeRule_.directLimit) [[unlikely]] {
-    uint32_t a = address + writeRule_.bankOffset;
-    if (address < byteWindowLimit_ && PassesBytesUnchanged(mapMask)) {
+    if (WritesPlain() && (address < byteStoreLimit_ || (address < byteWindow_ && RenewByteStores()))) {
       // One byte of one plane, as a 256-colour pixel is written.
-      return StoreByte(LinearByteOf(a), value);
+      return StoreByte(address, value);
     }
-    a = address - windowStart_;
+    uint32_t a = address - windowStart_;
     if (a >= windowSize_) return;
     a += writeRule_.bankOffset;
     offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
     planes = addressPlanes_[a & 3u];
   }
-  planes &= ExpandPlanes(mapMask);
-  const uint32_t result = WritePipeline(value);
+  planes &= ExpandPlanes(sequencer_.Written(vga::srMapMask));
+  const uint32_t result = WritesPlain() && bytesAltered_ == 0 ? Replicate(value) : WritePipeline(value);
   // With every plane enabled the old word is not needed; sparing its load shortens the
   // store-to-load chain from one pixel to the next.
   Store(offset, planes == ~0u ? result : (result & planes) | (Load(offset) & ~planes));
