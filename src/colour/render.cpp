@@ -1,6 +1,7 @@
 #include "colour/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "colour/adjust.h"
@@ -130,10 +131,21 @@ const uint8_t* Columnpixels(const uint8_t* decodedRow, int imageLeft, int left, 
 // shows the same remapped line. It is made in a local buffer, which nothing else can
 // reach, so the loop need not reload between stores: this almost halves its time.
 void Remapline(const uint8_t* pixels, int left, int right) {
+  const auto count = static_cast<size_t>(right - left + 1);
+  // No colour exchanged (the darkest colour is already 0): the line is the pixels.
+  static constexpr std::array<uint8_t, 256> identity = [] {
+    std::array<uint8_t, 256> table{};
+    for (int index = 0; index < 256; ++index) table[index] = static_cast<uint8_t>(index);
+    return table;
+  }();
+  if (std::memcmp(colorRemap, identity.data(), identity.size()) == 0) {
+    std::memcpy(screenLine + left, pixels, count);
+    return;
+  }
   uint8_t line[screenLineLength];
 #pragma GCC unroll 8  // a table look-up per pixel: the loop's own overhead would double it
   for (int x = left; x <= right; ++x) line[x] = colorRemap[pixels[x - left]];
-  std::memcpy(screenLine + left, line + left, static_cast<size_t>(right - left + 1));
+  std::memcpy(screenLine + left, line + left, count);
 }
 
 void Fixedline(const uint8_t* pixels, int y, int left, int right) {
