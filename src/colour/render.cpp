@@ -132,13 +132,16 @@ const uint8_t* Columnpixels(const uint8_t* decodedRow, int imageLeft, int left, 
 // reach, so the loop need not reload between stores: this almost halves its time.
 void Remapline(const uint8_t* pixels, int left, int right) {
   const auto count = static_cast<size_t>(right - left + 1);
-  // No colour exchanged (the darkest colour is already 0): the line is the pixels.
+  // Where the map leaves every index the row holds as it is (no colour was exchanged, the
+  // darkest is 0 already), the line is the pixels themselves.
   static constexpr std::array<uint8_t, 256> identity = [] {
     std::array<uint8_t, 256> table{};
     for (int index = 0; index < 256; ++index) table[index] = static_cast<uint8_t>(index);
     return table;
   }();
-  if (std::memcmp(colorRemap, identity.data(), identity.size()) == 0) {
+  uint8_t highest = 0;
+  for (size_t k = 0; k < count; ++k) highest = std::max(highest, pixels[k]);
+  if (std::memcmp(colorRemap, identity.data(), highest + size_t{1}) == 0) {
     std::memcpy(screenLine + left, pixels, count);
     return;
   }

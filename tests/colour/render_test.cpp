@@ -361,4 +361,18 @@ TEST_F(RenderTest, PictureColoursDrawThroughTheDarkestExchange) {
   Expect(0, 4, [&](int, int y) { return shown[y]; }, "picture colours");
 }
 
+// With no colour exchanged the map starts as the identity, but entries beyond the colour
+// count keep earlier images' values: a row holding such an index still goes through them.
+TEST_F(RenderTest, PictureColoursBeyondTheCountKeepTheirEarlierMapping) {
+  Start({{0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}}, {}, VGA256);
+  colorRemap[9] = 2;  // left by an earlier image
+  std::vector<uint8_t> pixels(width);
+  for (int x = 0; x < width; ++x) pixels[x] = static_cast<uint8_t>(x % 4);
+  Renderscanline(pixels.data(), 0, 0, width);
+  pixels[5] = 9;
+  Renderscanline(pixels.data(), 0, 1, width);
+  const Rgb shown[4] = {Shown(0, 0, 0), Shown(22, 0, 0), Shown(0, 22, 0), Shown(0, 0, 22)};
+  Expect(0, 2, [&](int x, int y) { return y == 1 && x == 5 ? shown[2] : shown[x % 4]; }, "remapped");
+}
+
 }  // namespace
