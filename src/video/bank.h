@@ -55,11 +55,6 @@ inline uint8_t Readbankedpixel(int16_t x, int16_t row) {
   return pc::Peekb(videoSegment, Windowoffset(x, row));
 }
 
-// The write of one pixel known to be inside modeWidth x modeHeight.
-inline void Putbankedpixel(int16_t x, int16_t row, uint8_t colour) {
-  pc::Pokeb(videoSegment, Windowoffset(x, row), colour);
-}
-
 inline void Writebankedpixel(int16_t x, int16_t row, uint8_t colour) {
-  if (Insidemode(x, row)) Putbankedpixel(x, row, colour);
+  if (Insidemode(x, row)) pc::Pokeb(videoSegment, Windowoffset(x, row), colour);
 }

@@ -90,8 +90,7 @@ inline void Putunchained(uint16_t rowStart, int16_t x, uint8_t colour) {
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << (x & 3))));
   pc::Pokeb(videoSegment, static_cast<uint16_t>(rowStart + (static_cast<uint16_t>(x) >> 2)), colour);
 }
-inline void Putunchainedpixel(int16_t x, int16_t row, uint8_t colour) { Putunchained(Unchainedrowstart(row), x, colour); }
 
 inline void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
-  if (Insidemode(x, row)) Putunchainedpixel(x, row, colour);
+  if (Insidemode(x, row)) Putunchained(Unchainedrowstart(row), x, colour);
 }

@@ -345,8 +345,6 @@ inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
   const unsigned operation = writeOperations_[vga::Bits<0, 2>(graphics_.Written(vga::grMode))];
   // Write mode 2 with the plain replace function is the planar pixel path: tested first.
   if (operation == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask);
-  // Write mode 0 without rotation, function or set/reset: the unchained pixel path.
-  if (operation == 0x0 && bytesAltered_ == 0) return Combine<0>(Replicate(value), bitMask);
   switch (operation) {
     case 0x0: return Combine<0>(modeZeroData(), bitMask);
     case 0x1: return Combine<1>(modeZeroData(), bitMask);
