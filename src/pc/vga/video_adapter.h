@@ -156,6 +156,12 @@ class VideoAdapter final : public PortDevice {
   void WithdrawByteStores() {
     if (byteStoreLimit_ != 0) [[unlikely]] byteStoreLimit_ = 0;
   }
+  // The kept part and the per-write part together, without a branch between them, so
+  // that a 256-colour pixel loop runs straight through to its byte store.
+  bool StoresPlainByte(uint32_t address) const {
+    const unsigned notPlain = (graphics_.Written(vga::grMode) & 3u) | (graphics_.Written(vga::grBitMask) ^ 0xFFu);
+    return (address < byteStoreLimit_) & (notPlain == 0);
+  }
   bool RenewByteStores() {
     const bool allPlanes = (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
     byteStoreLimit_ = allPlanes && bytesAltered_ == 0 ? byteWindow_ : 0;
@@ -384,10 +390,9 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
 [[gnu::always_inline]] inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
   uint32_t offset = address, planes = ~0u;
   if (address >= writeRule_.directLimit) [[unlikely]] {
-    if (WritesPlain() && (address < byteStoreLimit_ || (address < byteWindow_ && RenewByteStores()))) {
-      // One byte of one plane, as a 256-colour pixel is written.
-      return StoreByte(address, value);
-    }
+    // One byte of one plane, as a 256-colour pixel is written.
+    if (StoresPlainByte(address)) [[likely]] return StoreByte(address, value);
+    if (WritesPlain() && address < byteWindow_ && RenewByteStores()) return StoreByte(address, value);
     uint32_t a = address - windowStart_;
     if (a >= windowSize_) return;
     a += writeRule_.bankOffset;
