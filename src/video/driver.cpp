@@ -142,10 +142,9 @@ void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int a
 
 [[gnu::noinline]] void Writebanked(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
   Writeclipped(first, last, row, modeWidth, modeHeight, [&](int16_t from, int16_t to) {
-    const uint32_t rowStart = Bankedaddress(0, row);
-    for (int16_t x = from; x <= to; ++x) {
-      pc::Pokeb(videoSegment, Selectwindow(rowStart + static_cast<uint16_t>(x)), buffer[x]);
-    }
+    const uint32_t first = Bankedaddress(from, row), last = Bankedaddress(to, row);
+    const uint8_t* pixel = buffer + from;
+    for (uint32_t address = first; address <= last; ++address) pc::Pokeb(videoSegment, Selectwindow(address), *pixel++);
   });
 }
 

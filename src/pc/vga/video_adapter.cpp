@@ -241,7 +241,7 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     std::fill(memory_.begin() + address, memory_.begin() + end, PlaneWord{WritePipeline(value)});
     return;
   }
-  if (end <= byteWindow_ && WritesPlain() && RenewByteStores()) {
+  if (end <= byteWindow_ && RenewByteStores()) {
     // Four addresses from a multiple of 4 on are four bytes in a row.
     for (uint32_t a = address; a != end;) {
       const uint32_t run = (a & 3u) == 0 && end - a >= 4 ? 4 : 1;

@@ -130,9 +130,9 @@ class VideoAdapter final : public PortDevice {
   // puts byte A at plane offset A & ~3, so its linear byte 4 (A & ~3) + (A & 3) is A + 3 (A & ~3).
   uint32_t LinearByteOf(uint32_t a) const { return a + (a & chain4Spread_) * 3; }
   // Plane p of a word is its byte p in memory (little-endian words).
-  void StoreByte(uint32_t a, uint8_t value) {
+  void StoreByte(uint32_t linear, uint8_t value) {
     static_assert(std::endian::native == std::endian::little);
-    byteBase_[LinearByteOf(a)] = value;
+    byteBase_[linear] = value;
   }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
@@ -144,28 +144,23 @@ class VideoAdapter final : public PortDevice {
   template <unsigned Function>
   uint32_t Combine(uint32_t data, uint32_t mask) const;
   uint32_t WritePipeline(uint8_t value) const;
+  // The write of a CPU byte through the pipeline to the given planes of one plane offset.
+  void WritePlanes(uint32_t offset, uint32_t planes, uint8_t value);
   // In write mode 0, with the whole bit mask and no rotation, function or set/reset, each
-  // enabled plane takes the CPU byte as it stands. The write mode and the bit mask change
-  // with every planar pixel, so they are tested at each write; the rest is tested once.
+  // enabled plane takes the CPU byte as it stands.
   bool WritesPlain() const {
     return (graphics_.Written(vga::grMode) & 3u) == 0 && graphics_.Written(vga::grBitMask) == 0xFFu;
   }
-  // With every plane enabled too, a chain-4 or packed write is one byte store. That part
-  // is kept in byteStoreLimit_ (byteWindow_ or 0): cleared by a register write that makes
-  // it false, when it is set, and renewed by the next write that finds it cleared.
-  void WithdrawByteStores() {
-    if (byteStoreLimit_ != 0) [[unlikely]] byteStoreLimit_ = 0;
-  }
-  // The kept part and the per-write part together, without a branch between them, so
-  // that a 256-colour pixel loop runs straight through to its byte store.
-  bool StoresPlainByte(uint32_t address) const {
-    const unsigned notPlain = (graphics_.Written(vga::grMode) & 3u) | (graphics_.Written(vga::grBitMask) ^ 0xFFu);
-    return (address < byteStoreLimit_) & (notPlain == 0);
-  }
+  // With every plane enabled too, a chain-4 or packed write is one byte store. For a
+  // packed window (the super-VGA modes) that is kept in packedStoreLimit_ (byteWindow_ or
+  // 0): cleared by a register write that makes it false, and renewed by the next write that
+  // finds it cleared. Chain-4 bytes (mode 13h) are tested at each write.
+  void WithdrawByteStores() { packedStoreLimit_ = 0; }
   bool RenewByteStores() {
     const bool allPlanes = (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
-    byteStoreLimit_ = allPlanes && bytesAltered_ == 0 ? byteWindow_ : 0;
-    return byteStoreLimit_ != 0;
+    const bool bytes = WritesPlain() && allPlanes && bytesAltered_ == 0;
+    packedStoreLimit_ = bytes && chain4Spread_ == 0 ? byteWindow_ : 0;
+    return bytes;
   }
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
@@ -221,8 +216,8 @@ class VideoAdapter final : public PortDevice {
   std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
   uint32_t bytesAltered_ = 0;  // nonzero when set/reset, rotation or the function change a write
   // Chain-4 and packed window addresses below byteWindow_ are one byte of one plane; below
-  // byteStoreLimit_ (byteWindow_ or 0) a write stores that byte as it stands.
-  uint32_t byteWindow_ = 0, byteStoreLimit_ = 0;
+  // packedStoreLimit_ (byteWindow_ or 0) a write stores that byte as it stands.
+  uint32_t byteWindow_ = 0, packedStoreLimit_ = 0;
   uint32_t chain4Spread_ = 0;  // ~3 in chain-4, 0 when packed
   uint8_t* byteBase_ = nullptr;  // linear byte of window address 0, the bank added
 };
@@ -267,6 +262,12 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         if (bytesAltered_ != 0) WithdrawByteStores();
         return;
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
+      case grMode:
+        if (Bits<0, 2>(graphics_.Written(grMode)) != 0) WithdrawByteStores();
+        return;
+      case grBitMask:
+        if (graphics_.Written(grBitMask) != 0xFFu) WithdrawByteStores();
+        return;
       case grDataRotate: {
         rotateCount_ = Bits<0, 3>(value);
         const unsigned function = Bits<3, 2>(value);
@@ -278,7 +279,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
-      default: return;  // GR04, GR05 and GR08 are read as they stand
+      default: return;  // GR04 is read as it stands
     }
   }
   if (file != RegisterFileId::sequencer) return;
@@ -388,17 +389,18 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
 
 // Forced inline, as pc::Pokeb: the pixel loops are made of these writes.
 [[gnu::always_inline]] inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
-  uint32_t offset = address, planes = ~0u;
-  if (address >= writeRule_.directLimit) [[unlikely]] {
-    // One byte of one plane, as a 256-colour pixel is written.
-    if (StoresPlainByte(address)) [[likely]] return StoreByte(address, value);
-    if (WritesPlain() && address < byteWindow_ && RenewByteStores()) return StoreByte(address, value);
-    uint32_t a = address - windowStart_;
-    if (a >= windowSize_) return;
-    a += writeRule_.bankOffset;
-    offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
-    planes = addressPlanes_[a & 3u];
-  }
+  // One byte of one plane, as a super-VGA pixel is written.
+  if (address < packedStoreLimit_) [[likely]] return StoreByte(address, value);
+  // The plane offset is the address itself: each path its own copy of the plane write.
+  if (address < writeRule_.directLimit) [[likely]] return WritePlanes(address, ~0u, value);
+  if (address < byteWindow_ && RenewByteStores()) return StoreByte(LinearByteOf(address), value);
+  uint32_t a = address - windowStart_;
+  if (a >= windowSize_) return;
+  a += writeRule_.bankOffset;
+  WritePlanes(((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_, addressPlanes_[a & 3u], value);
+}
+
+[[gnu::always_inline]] inline void VideoAdapter::WritePlanes(uint32_t offset, uint32_t planes, uint8_t value) {
   planes &= ExpandPlanes(sequencer_.Written(vga::srMapMask));
   const uint32_t result = WritesPlain() && bytesAltered_ == 0 ? Replicate(value) : WritePipeline(value);
   // With every plane enabled the old word is not needed; sparing its load shortens the
