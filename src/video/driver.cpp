@@ -142,9 +142,9 @@ void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int a
 
 [[gnu::noinline]] void Writebanked(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
   Writeclipped(first, last, row, modeWidth, modeHeight, [&](int16_t from, int16_t to) {
-    const uint32_t first = Bankedaddress(from, row), last = Bankedaddress(to, row);
+    const uint32_t start = Bankedaddress(from, row), end = Bankedaddress(to, row);
     const uint8_t* pixel = buffer + from;
-    for (uint32_t address = first; address <= last; ++address) pc::Pokeb(videoSegment, Selectwindow(address), *pixel++);
+    for (uint32_t address = start; address <= end; ++address) pc::Pokeb(videoSegment, Selectwindow(address), *pixel++);
   });
 }
 

@@ -18,7 +18,8 @@ void Writeplanarpixel(int16_t x, int16_t row, uint8_t colour);
 uint8_t Readunchainedpixel(int16_t x, int16_t row);
 void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour);
 
-// Defined here so that a row of pixels compiles to one loop with the register traffic inline.
+// Defined here, the pixel writes forced inline, so that a row of pixels compiles to one loop
+// with the register traffic inline.
 
 inline bool Insidemode(int16_t x, int16_t row) {
   return x >= 0 && x < modeWidth && row >= 0 && row < modeHeight;
@@ -59,7 +60,7 @@ inline uint8_t Readplanarpixel(int16_t x, int16_t row) {
 }
 
 // The write of one pixel known to be inside 640 x 480.
-inline void Putplanarpixel(int16_t x, int16_t row, uint8_t colour) {
+[[gnu::always_inline]] inline void Putplanarpixel(int16_t x, int16_t row, uint8_t colour) {
   const uint16_t offset = planar::Offset(x, row);
   // Write mode 2 spreads colour bit p over plane p at the masked bit; the latches,
   // loaded by the read, keep the byte's other seven pixels.
@@ -86,7 +87,7 @@ inline uint8_t Readunchainedpixel(int16_t x, int16_t row) {
 }
 
 // The write of one pixel known to be inside modeWidth x modeHeight, its row's start given.
-inline void Putunchained(uint16_t rowStart, int16_t x, uint8_t colour) {
+[[gnu::always_inline]] inline void Putunchained(uint16_t rowStart, int16_t x, uint8_t colour) {
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << (x & 3))));
   pc::Pokeb(videoSegment, static_cast<uint16_t>(rowStart + (static_cast<uint16_t>(x) >> 2)), colour);
 }

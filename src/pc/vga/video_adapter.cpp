@@ -242,11 +242,18 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     return;
   }
   if (end <= byteWindow_ && RenewByteStores()) {
-    // Four addresses from a multiple of 4 on are four bytes in a row.
+    if (chain4Spread_ == 0) {
+      std::memset(byteBase_ + address, value, count);
+      return;
+    }
+    // In chain-4, four addresses from a multiple of 4 on are four bytes in a row.
     for (uint32_t a = address; a != end;) {
-      const uint32_t run = (a & 3u) == 0 && end - a >= 4 ? 4 : 1;
-      std::memset(byteBase_ + LinearByteOf(a), value, run);
-      a += run;
+      if ((a & 3u) == 0 && end - a >= 4) {
+        std::memset(byteBase_ + LinearByteOf(a), value, 4);
+        a += 4;
+      } else {
+        StoreByte(LinearByteOf(a++), value);
+      }
     }
     return;
   }

@@ -134,6 +134,9 @@ class VideoAdapter final : public PortDevice {
     static_assert(std::endian::native == std::endian::little);
     byteBase_[linear] = value;
   }
+  void StorePlaneByte(uint32_t offset, unsigned plane, uint8_t value) {
+    reinterpret_cast<uint8_t*>(memory_.data())[4 * offset + plane] = value;
+  }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
   uint8_t Rotate(uint8_t value) const {
@@ -146,22 +149,41 @@ class VideoAdapter final : public PortDevice {
   uint32_t WritePipeline(uint8_t value) const;
   // The write of a CPU byte through the pipeline to the given planes of one plane offset.
   void WritePlanes(uint32_t offset, uint32_t planes, uint8_t value);
+  // The write of a plain byte at a plane offset that the address gives as it stands.
+  void WritePlainDirect(uint32_t offset, uint8_t value);
+  // Stores the given planes of result into the word at offset, the others kept.
+  void Merge(uint32_t offset, uint32_t result, uint32_t planes);
   // In write mode 0, with the whole bit mask and no rotation, function or set/reset, each
   // enabled plane takes the CPU byte as it stands.
   bool WritesPlain() const {
     return (graphics_.Written(vga::grMode) & 3u) == 0 && graphics_.Written(vga::grBitMask) == 0xFFu;
   }
-  // With every plane enabled too, a chain-4 or packed write is one byte store. For a
-  // packed window (the super-VGA modes) that is kept in packedStoreLimit_ (byteWindow_ or
-  // 0): cleared by a register write that makes it false, and renewed by the next write that
-  // finds it cleared. Chain-4 bytes (mode 13h) are tested at each write.
-  void WithdrawByteStores() { packedStoreLimit_ = 0; }
+  bool PlainWrite() const { return WritesPlain() && bytesAltered_ == 0; }
+  // A plain write is kept as limits below which a write takes its short path: with planar
+  // addressing plainDirectLimit_ (directLimit or 0), and for a packed window (the super-VGA
+  // modes) packedStoreLimit_ (byteWindow_ or 0), which needs every plane enabled too, as a
+  // write there is then one byte store. A register write that makes a limit's condition
+  // false clears it; the next write that finds it cleared renews it. Chain-4 bytes (mode
+  // 13h) are tested at each write.
+  void WithdrawPlainWrites() {
+    plainDirectLimit_ = 0;
+    packedStoreLimit_ = 0;
+  }
+  // Below directLimit a cleared plainDirectLimit_ has nothing to clear again.
+  bool RenewPlainDirect() {
+    if (!PlainWrite()) return false;
+    plainDirectLimit_ = writeRule_.directLimit;
+    return true;
+  }
+  // True when a chain-4 or packed write is one byte store.
   bool RenewByteStores() {
-    const bool allPlanes = (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
-    const bool bytes = WritesPlain() && allPlanes && bytesAltered_ == 0;
+    const bool bytes = PlainWrite() && (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
     packedStoreLimit_ = bytes && chain4Spread_ == 0 ? byteWindow_ : 0;
     return bytes;
   }
+
+  // The plane that a map mask enables alone, or 4 when it enables none or several.
+  static constexpr std::array<uint8_t, 16> onlyPlane_ = {4, 0, 1, 4, 2, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4};
 
   static constexpr std::array<uint32_t, 16> expandPlanes_ = [] {
     std::array<uint32_t, 16> table{};
@@ -215,10 +237,10 @@ class VideoAdapter final : public PortDevice {
   unsigned rotateCount_ = 0;
   std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
   uint32_t bytesAltered_ = 0;  // nonzero when set/reset, rotation or the function change a write
-  // Chain-4 and packed window addresses below byteWindow_ are one byte of one plane; below
-  // packedStoreLimit_ (byteWindow_ or 0) a write stores that byte as it stands.
+  // Chain-4 and packed window addresses below byteWindow_ are one byte of one plane.
   uint32_t byteWindow_ = 0, packedStoreLimit_ = 0;
   uint32_t chain4Spread_ = 0;  // ~3 in chain-4, 0 when packed
+  uint32_t plainDirectLimit_ = 0;
   uint8_t* byteBase_ = nullptr;  // linear byte of window address 0, the bank added
 };
 
@@ -259,14 +281,14 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grEnableSetReset:
         enableSetReset_ = ExpandPlanes(value);
         bytesAltered_ = enableSetReset_ | graphics_[grDataRotate];
-        if (bytesAltered_ != 0) WithdrawByteStores();
+        if (bytesAltered_ != 0) WithdrawPlainWrites();
         return;
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
       case grMode:
-        if (Bits<0, 2>(graphics_.Written(grMode)) != 0) WithdrawByteStores();
+        if (Bits<0, 2>(graphics_.Written(grMode)) != 0) WithdrawPlainWrites();
         return;
       case grBitMask:
-        if (graphics_.Written(grBitMask) != 0xFFu) WithdrawByteStores();
+        if (graphics_.Written(grBitMask) != 0xFFu) WithdrawPlainWrites();
         return;
       case grDataRotate: {
         rotateCount_ = Bits<0, 3>(value);
@@ -274,7 +296,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         for (unsigned mode = 0; mode < 4; ++mode) writeOperations_[mode] = mode << 2 | function;
         if (IsEga()) writeOperations_[3] = function;  // the EGA has write modes 0-2 only
         bytesAltered_ = enableSetReset_ | value;
-        if (bytesAltered_ != 0) WithdrawByteStores();
+        if (bytesAltered_ != 0) WithdrawPlainWrites();
         return;
       }
       case grMiscellaneous: return Remap();
@@ -283,7 +305,7 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
     }
   }
   if (file != RegisterFileId::sequencer) return;
-  if (index == srMapMask && (sequencer_.Written(index) & 0x0Fu) != 0x0Fu) WithdrawByteStores();
+  if (index == srMapMask && (sequencer_.Written(index) & 0x0Fu) != 0x0Fu) packedStoreLimit_ = 0;
   if (index == srMemoryMode) Remap();
 }
 
@@ -308,6 +330,7 @@ inline void VideoAdapter::RecomputeAddressing() {
   const bool fits = (mapping_.writeOffset & 3u) == 0 && bankByte < MemoryBytes() &&
                     LinearByteOf(windowSize_ - 1) < MemoryBytes() - bankByte;
   byteWindow_ = byteAddressed && windowStart_ == 0 && fits ? windowSize_ : 0;
+  plainDirectLimit_ = PlainWrite() ? writeRule_.directLimit : 0;
   RenewByteStores();
   for (unsigned low = 0; low < 4; ++low) {
     switch (writeAddressing) {
@@ -392,7 +415,11 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   // One byte of one plane, as a super-VGA pixel is written.
   if (address < packedStoreLimit_) [[likely]] return StoreByte(address, value);
   // The plane offset is the address itself: each path its own copy of the plane write.
-  if (address < writeRule_.directLimit) [[likely]] return WritePlanes(address, ~0u, value);
+  if (address < plainDirectLimit_) [[likely]] return WritePlainDirect(address, value);
+  if (address < writeRule_.directLimit) [[likely]] {
+    if (RenewPlainDirect()) return WritePlainDirect(address, value);
+    return WritePlanes(address, ~0u, value);
+  }
   if (address < byteWindow_ && RenewByteStores()) return StoreByte(LinearByteOf(address), value);
   uint32_t a = address - windowStart_;
   if (a >= windowSize_) return;
@@ -400,9 +427,19 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   WritePlanes(((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_, addressPlanes_[a & 3u], value);
 }
 
+[[gnu::always_inline]] inline void VideoAdapter::WritePlainDirect(uint32_t offset, uint8_t value) {
+  // A byte for a single plane, as an unchained 256-colour pixel is written, is one byte
+  // store: no load of the word that the previous pixel has just stored.
+  const unsigned mapMask = sequencer_.Written(vga::srMapMask) & 0x0Fu;
+  if (onlyPlane_[mapMask] < 4) return StorePlaneByte(offset, onlyPlane_[mapMask], value);
+  Merge(offset, Replicate(value), ExpandPlanes(mapMask));
+}
+
 [[gnu::always_inline]] inline void VideoAdapter::WritePlanes(uint32_t offset, uint32_t planes, uint8_t value) {
-  planes &= ExpandPlanes(sequencer_.Written(vga::srMapMask));
-  const uint32_t result = WritesPlain() && bytesAltered_ == 0 ? Replicate(value) : WritePipeline(value);
+  Merge(offset, PlainWrite() ? Replicate(value) : WritePipeline(value), planes & ExpandPlanes(sequencer_.Written(vga::srMapMask)));
+}
+
+[[gnu::always_inline]] inline void VideoAdapter::Merge(uint32_t offset, uint32_t result, uint32_t planes) {
   // With every plane enabled the old word is not needed; sparing its load shortens the
   // store-to-load chain from one pixel to the next.
   Store(offset, planes == ~0u ? result : (result & planes) | (Load(offset) & ~planes));
