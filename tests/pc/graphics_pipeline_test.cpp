@@ -229,6 +229,7 @@ TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
     uint8_t mode;
     std::vector<std::pair<uint16_t, uint16_t>> setup;  // port, index | value << 8
     uint16_t segment, offset, value, count;
+    AdapterKind adapter = AdapterKind::vga;
   };
   const std::vector<Case> cases = {
       {"planar, bit mask over the latches", 0x12, {{0x3CE, 0x3C08}}, 0xA000, 0x0101, 0x7777, 300},
@@ -240,6 +241,8 @@ TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
       {"two different bytes", 0x13, {}, 0xA000, 0x0010, 0x1234, 100},
       {"segment end", 0x13, {}, 0xA000, 0xFFF0, 0x5555, 16},
       {"set/reset", 0x12, {{0x3CE, 0x0F01}, {0x3CE, 0x0900}}, 0xA000, 0x0200, 0x0101, 50},
+      {"packed, odd start", 0x2E, {}, 0xA000, 0x0003, 0x4242, 1000, AdapterKind::tseng4},
+      {"packed, bit mask", 0x2E, {{0x3CE, 0x3C08}}, 0xA000, 0x0003, 0x4242, 1000, AdapterKind::tseng4},
   };
   const auto run = [](Machine& machine, const Case& c, bool fill) {
     MakeCurrent(&machine);
@@ -258,7 +261,7 @@ TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
   };
   for (const Case& c : cases) {
     MachineConfig config;
-    config.adapter = AdapterKind::vga;
+    config.adapter = c.adapter;
     Machine filled{config}, stored{config};
     run(filled, c, true);
     run(stored, c, false);
