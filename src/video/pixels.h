@@ -41,9 +41,11 @@ inline uint8_t Mask(int16_t x) { return static_cast<uint8_t>(0x80 >> (x & 7)); }
 }  // namespace planar
 
 inline uint16_t Unchainedrowstart(int16_t row) { return static_cast<uint16_t>(row * (modeWidth / 4)); }
-inline uint16_t Unchainedoffset(int16_t x, int16_t row) {
-  return static_cast<uint16_t>(Unchainedrowstart(row) + (static_cast<uint16_t>(x) >> 2));
+// The offset of column x in the row that starts at rowStart.
+inline uint16_t Unchainedinrow(uint16_t rowStart, int16_t x) {
+  return static_cast<uint16_t>(rowStart + (static_cast<uint16_t>(x) >> 2));
 }
+inline uint16_t Unchainedoffset(int16_t x, int16_t row) { return Unchainedinrow(Unchainedrowstart(row), x); }
 
 inline uint8_t Readplanarpixel(int16_t x, int16_t row) {
   if (!planar::Inside(x, row)) return 0;
@@ -89,7 +91,7 @@ inline uint8_t Readunchainedpixel(int16_t x, int16_t row) {
 // The write of one pixel known to be inside modeWidth x modeHeight, its row's start given.
 [[gnu::always_inline]] inline void Putunchained(uint16_t rowStart, int16_t x, uint8_t colour) {
   pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << (x & 3))));
-  pc::Pokeb(videoSegment, static_cast<uint16_t>(rowStart + (static_cast<uint16_t>(x) >> 2)), colour);
+  pc::Pokeb(videoSegment, Unchainedinrow(rowStart, x), colour);
 }
 
 inline void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour) {

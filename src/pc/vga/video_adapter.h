@@ -130,10 +130,8 @@ class VideoAdapter final : public PortDevice {
   // puts byte A at plane offset A & ~3, so its linear byte 4 (A & ~3) + (A & 3) is A + 3 (A & ~3).
   uint32_t LinearByteOf(uint32_t a) const { return a + (a & chain4Spread_) * 3; }
   // Plane p of a word is its byte p in memory (little-endian words).
-  void StoreByte(uint32_t linear, uint8_t value) {
-    static_assert(std::endian::native == std::endian::little);
-    byteBase_[linear] = value;
-  }
+  static_assert(std::endian::native == std::endian::little);
+  void StoreByte(uint32_t linear, uint8_t value) { byteBase_[linear] = value; }
   void StorePlaneByte(uint32_t offset, unsigned plane, uint8_t value) {
     reinterpret_cast<uint8_t*>(memory_.data())[4 * offset + plane] = value;
   }
@@ -330,7 +328,8 @@ inline void VideoAdapter::RecomputeAddressing() {
   const bool fits = (mapping_.writeOffset & 3u) == 0 && bankByte < MemoryBytes() &&
                     LinearByteOf(windowSize_ - 1) < MemoryBytes() - bankByte;
   byteWindow_ = byteAddressed && windowStart_ == 0 && fits ? windowSize_ : 0;
-  plainDirectLimit_ = PlainWrite() ? writeRule_.directLimit : 0;
+  plainDirectLimit_ = 0;
+  RenewPlainDirect();
   RenewByteStores();
   for (unsigned low = 0; low < 4; ++low) {
     switch (writeAddressing) {
