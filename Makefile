@@ -1,33 +1,64 @@
-# Convenience front door; CMake does the work.
+# Convenience front door; CMake does the work. Each target first checks the Debian packages
+# it needs (tools/packages.txt), then builds in a tree of its own, so that switching
+# between them rebuilds nothing.
 JOBS ?= $(shell nproc)
-BUILD := build
-BENCH_BUILD := build-bench
 SAMPLE ?= samples/SUNSET.GIF
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all velmo run test bench clean
+BUILD := build
+TEST_BUILD := build-test
+BENCH_BUILD := build-bench
+
+# $(call packages,GROUP...): stop unless the packages of these groups are installed.
+packages = @tools/ensure-packages.sh $(1)
+# $(call configure,DIR,OPTIONS): (re)configure a build tree with its options, which costs
+# a tenth of a second when nothing changed and mends a tree configured otherwise.
+configure = @cmake -S . -B $(1) $(2) >/dev/null
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all velmo run test bench install uninstall clean
 
 all: velmo
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON
-
-# The program alone (sanitizers on).
-velmo: $(BUILD)/CMakeCache.txt
+# The program, optimised, without the test suite.
+velmo:
+	$(call packages,build run)
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release -DVELMO_SANITIZE=OFF -DVELMO_TESTS=OFF)
 	cmake --build $(BUILD) -j $(JOBS) --target velmo
 
 # Show a picture: its directory is drive C:, the display is the best one available.
 run: velmo
 	$(BUILD)/velmo --mount=C:$(abspath $(dir $(SAMPLE))) $(notdir $(SAMPLE))
 
-# Build everything and run every test (sanitizers on), in random order.
-test: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
+# Build everything with AddressSanitizer and UndefinedBehaviorSanitizer and run every
+# test, in random order.
+test:
+	$(call packages,build run test)
+	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON)
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
 
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMO_BENCH=ON -DVELMO_TESTS=OFF
+	$(call packages,build bench)
+	$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DVELMO_SANITIZE=OFF -DVELMO_BENCH=ON -DVELMO_TESTS=OFF)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	for b in $(BENCH_BUILD)/*_bench; do $$b; done
 
+# What install puts under $(DESTDIR)$(PREFIX) and uninstall takes away again.
+bindir := $(DESTDIR)$(PREFIX)/bin
+man1dir := $(DESTDIR)$(PREFIX)/share/man/man1
+sampledir := $(DESTDIR)$(PREFIX)/share/velmo/samples
+samples := $(notdir $(wildcard samples/*.GIF))
+
+install: velmo
+	install -D -m 755 $(BUILD)/velmo $(bindir)/velmo
+	install -D -m 644 doc/velmo.1 $(man1dir)/velmo.1
+	install -D -m 644 -t $(sampledir) $(addprefix samples/,$(samples))
+
+uninstall:
+	rm -f $(bindir)/velmo $(man1dir)/velmo.1 $(addprefix $(sampledir)/,$(samples))
+	rmdir --ignore-fail-on-non-empty $(sampledir) $(dir $(sampledir))
+
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
