@@ -6,19 +6,15 @@
 #include "colour/tables.h"
 #include "frame/options.h"
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "pc/pc.h"
 #include "shell/command.h"
 
 int startDrive = 0;
 char startDirectory[directoryLength] = {};
 char currentDirectory[directoryLength] = {};
+std::string startPath;
 
 namespace {
-
-// The full starting directory, which may be longer than startDirectory holds, so that
-// the way back is never a shortened path.
-std::string startPath;
 
 constexpr const char* unknownModeMessage =
     "Unrecognized video mode in SET VELMO=mode\n"
@@ -123,16 +119,4 @@ int Velmomain(int argumentCount, char** arguments) {
   pc::Chdir(startPath.c_str());
   pc::Printf("%s", exitBanner);
   return 0;
-}
-
-void Resetframestate() {
-  viewSettings = ViewSettings{};
-  VideoType = AUTODETECT;
-  wordIndex = 0;
-  optionValue = nullptr;
-  Restartoptions();
-  startDrive = 0;
-  startDirectory[0] = '\0';
-  currentDirectory[0] = '\0';
-  startPath.clear();
 }

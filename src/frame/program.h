@@ -1,11 +1,16 @@
 // The program's frame: start, normal end, Ctrl-Break and fatal errors.
 #pragma once
 
+#include <string>
+
 constexpr int directoryLength = 80;  // bytes, terminator included
 
 extern int startDrive;
 extern char startDirectory[directoryLength];
 extern char currentDirectory[directoryLength];
+// The full starting directory, which may be longer than startDirectory holds, so that
+// the way back is never a shortened path.
+extern std::string startPath;
 
 // The program entry: argument 0 is the program name. Returns the exit status of a
 // normal end.

@@ -15,8 +15,9 @@ namespace {
 constexpr float screenShape = 4.0F / 3.0F;  // 1.3333334
 constexpr int edgeThreshold = 5;
 
-// Truncates toward zero and narrows to 16 bits as the 16-bit original stores it; values
-// beyond 32 bits (absurd options) are limited first so that the conversion is defined.
+// Truncates toward zero and keeps the low 16 bits, as every coordinate is a 16-bit
+// integer; values beyond 32 bits (absurd options) are limited first so that the
+// conversion is defined.
 int16_t Truncate(double value) {
   if (std::isnan(value)) return 0;
   const double limited = std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
@@ -98,9 +99,9 @@ void Setupgeometry() {
   g.windowWidth = Narrow(g.windowRight - g.windowLeft + 1);
   g.windowHeight = Narrow(g.windowBottom - g.windowTop + 1);
 
-  // Each value is stored in single precision but computed in double, as the 16-bit
-  // original's floating-point unit did; only so is the window aspect 1.3333334 in
-  // every mode.
+  // Each value is computed in double precision and stored in single precision: the
+  // products and quotients keep their full precision until the store, and only so is the
+  // window aspect 1.3333334 in every mode.
   g.screenPixelAspect = static_cast<float>(screenHeight * static_cast<double>(screenShape) / screenWidth);
   const auto windowAspect =
       static_cast<float>(g.windowWidth * static_cast<double>(g.screenPixelAspect) / g.windowHeight);

@@ -18,5 +18,6 @@ void Resetgifstate() {
   saveArea = nullptr;
   visibleTop = visibleBottom = visibleLeft = visibleRight = 0;
   for (uint8_t& byte : screenLine) byte = 0;
+  for (uint8_t& byte : outputStack) byte = 0;
   displayGeometry = DisplayGeometry{};
 }

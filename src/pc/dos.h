@@ -42,6 +42,7 @@ class Dos {
   void Write(std::string_view text);
   void Flush();
   void CaptureOutput(std::string* sink) { capture_ = sink; }
+  const std::string* CapturedOutput() const { return capture_; }
 
   // The host path a DOS path names, when it exists (for hosts and tests).
   std::optional<std::string> HostPath(const char* dosPath) const;

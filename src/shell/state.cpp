@@ -6,6 +6,8 @@
 #include "shell/command.h"
 #include "shell/screen.h"
 
+// The command's word buffers and the picture stream's buffer are rewritten before every
+// use and carry nothing from one command to the next.
 void Resetshellstate() {
   screenDrawn = 0;
   std::memset(commandLine, 0, sizeof commandLine);

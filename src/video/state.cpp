@@ -1,5 +1,6 @@
 #include "video/state.h"
 
+#include "video/bank.h"
 #include "video/driver.h"
 #include "video/pixels.h"
 #include "video/svga.h"
@@ -10,5 +11,10 @@ void Resetvideostate() {
   screenColors = 0;
   modeWidth = 0;
   modeHeight = 0;
-  Resetsvgastate();
+  svgaChipset = SvgaChipset{};
+  svgaDetected = false;
+  svgaFound = 0;
+  has512k = false;
+  bankRoutine = Emptybank;
+  currentBank = 0;
 }

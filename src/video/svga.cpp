@@ -231,12 +231,3 @@ void Selectsvga() {
     }
   }
 }
-
-void Resetsvgastate() {
-  svgaChipset = SvgaChipset{};
-  svgaDetected = false;
-  svgaFound = 0;
-  has512k = false;
-  bankRoutine = Emptybank;
-  currentBank = 0;
-}

@@ -32,6 +32,3 @@ int16_t Detectsvga();
 void Selectsvga();
 // Enters the chipset's 640 x 480 x 256 BIOS mode and forces the next access to select a bank.
 void Setsvgamode();
-
-// Puts every super-VGA and bank-switching global back to its program-start value.
-void Resetsvgastate();

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "colour/adjust.h"
-#include "colour/state.h"
 #include "colour/tables.h"
 #include "frame/settings.h"
+#include "frame/state.h"
 #include "shell/command.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 class AdjustTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Resetcolourstate();
+    Resetprogramstate();
     viewSettings = ViewSettings{};
     std::strcpy(pictureName, "PICTURE.GIF");
   }

@@ -14,8 +14,7 @@ namespace {
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Resetframestate();
-    Resetsvgastate();
+    Resetprogramstate();
   }
 };
 
@@ -131,7 +130,7 @@ TEST_F(OptionsTest, SelectvideomodeKnowsEveryNameInAnyCase) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Resetsvgastate();
+    Resetprogramstate();
     VideoType = AUTODETECT;
     EXPECT_EQ(Selectvideomode(c.name), 0);
     EXPECT_EQ(VideoType, c.videoType);

@@ -158,7 +158,6 @@ TEST_F(ProgramStartTest, FatalerrorClosesThePictureAndLeavesGraphics) {
   pc::Int10(registers);
   ASSERT_FALSE(machine_->Scanout().text);
 
-  testing_support::ExitTrap trap;
   int status = 0;
   try {
     Fatalerror("illegal code in GIF raster data");

@@ -244,7 +244,6 @@ TEST_F(CorpusTest, FramesMatchTheSuitesComposites) {
     if (frameNames.empty() || !std::filesystem::exists(input)) continue;  // files to refuse, or none
     Decoded decoded;
     {
-      testing_support::ExitTrap trap;
       try {
         decoded = Decodefile(input);
       } catch (const testing_support::ProgramExit&) {
@@ -361,7 +360,6 @@ TEST_F(CorpusTest, EveryFileEndsAsPredicted) {
     host_.messages.clear();
     std::string fatal;
     {
-      testing_support::ExitTrap trap;
       try {
         Show(bytes, svgaMode);
       } catch (const testing_support::ProgramExit&) {

@@ -16,7 +16,6 @@ template <typename Step>
 void ExpectFatal(pc::Machine* machine, const std::string& message, Step step) {
   std::string output;
   machine->Disk().CaptureOutput(&output);
-  testing_support::ExitTrap trap;
   int status = -1000;
   try {
     step();

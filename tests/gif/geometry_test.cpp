@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "frame/settings.h"
+#include "frame/state.h"
 #include "gif/geometry.h"
-#include "gif/state.h"
 #include "gif/stream.h"
 #include "video/driver.h"
 
@@ -23,7 +23,7 @@ void PrintTo(const Rectangle& r, std::ostream* out) {
 class GeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Resetgifstate();
+    Resetprogramstate();
     viewSettings = ViewSettings{};
     Screen(640, 480);
     Picture(640, 480);
@@ -233,7 +233,7 @@ TEST_F(GeometryTest, AbsurdOptionsAndPicturesStayInsideTheMaps) {
   for (auto [width, height] : {std::pair{640, 480}, std::pair{320, 200}, std::pair{360, 480}, std::pair{640, 350}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.what << " on " << width << " x " << height);
-      Resetgifstate();
+      Resetprogramstate();
       Screen(width, height);
       Picture(c.pictureWidth, c.pictureHeight);
       viewSettings.aspectRatio = c.aspectRatio;

@@ -333,7 +333,6 @@ TEST_F(LzwFatalTest, CodeSizesZeroAndOneRunWithoutFault) {
       rows.clear();
       rowHandler = Capture;
       std::vector<uint8_t> noise = Photolike(40, 10, 8, seed, 100);
-      testing_support::ExitTrap trap;
       try {
         Decode(GifBuilder().Raster(codeSize, noise).Data(), {7, 5});
       } catch (const testing_support::ProgramExit& exit) {

@@ -88,6 +88,7 @@ TEST(TerminalScenario, Run) {
   const char* scenario = std::getenv(scenarioVariable);
   if (scenario == nullptr) GTEST_SKIP() << "run inside a terminal by the tests below";
   if (const char* pidFile = std::getenv("VELMO_TERMINAL_PID_FILE")) std::ofstream(pidFile) << getpid();
+  pc::SetExitHandler(nullptr);  // the scenario stands for the program: Ctrl-Break ends the process
   std::unique_ptr<frontend::TerminalHost> host = frontend::TerminalHost::Open({frontend::Graphics::blocks, true});
   ASSERT_NE(host, nullptr);
   pc::MachineConfig config;

@@ -104,6 +104,7 @@ TEST(ExitTest, ExitprogramFlushesAndReportsTheStatusAsDosDoes) {
 TEST(ExitTest, TheDefaultExitEndsTheProcessWithTheStatus) {
   EXPECT_EXIT(
       {
+        pc::SetExitHandler(nullptr);  // the test programs' own handler unwinds
         pc::Machine machine(pc::MachineConfig{});
         pc::MakeCurrent(&machine);
         pc::Exitprogram(-1);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/state.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/dos.h"
@@ -86,7 +87,7 @@ inline std::vector<uint8_t> TwoColourPicture() {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() { testing_support::ResetProgramState(); }
+  ProgramTest() { Resetprogramstate(); }
 
   // Builds the machine; call after adding files and environment.
   pc::Machine& Start(pc::AdapterKind adapter = pc::AdapterKind::vga) {
@@ -137,7 +138,6 @@ class ProgramTest : public ::testing::Test {
     std::vector<char*> arguments;
     for (std::string& word : words) arguments.push_back(word.data());
     arguments.push_back(nullptr);
-    testing_support::ExitTrap trap;
     try {
       return Velmomain(static_cast<int>(words.size()), arguments.data());
     } catch (const testing_support::ProgramExit& exit) {

@@ -4,18 +4,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "colour/state.h"
 #include "colour/tables.h"
 #include "frame/settings.h"
 #include "frame/state.h"
 #include "gif/display.h"
 #include "gif/lzw.h"
-#include "gif/state.h"
 #include "pc/keyboard.h"
 #include "pc/pc.h"
 #include "shell/command.h"
-#include "shell/state.h"
-#include "video/state.h"
 
 namespace testing_support {
 
@@ -33,17 +29,9 @@ std::unique_ptr<pc::Machine> MakePictureMachine(pc::AdapterKind adapter, const s
   return machine;
 }
 
-void ResetProgramState() {
-  Resetframestate();
-  Resetshellstate();
-  Resetgifstate();
-  Resetcolourstate();
-  Resetvideostate();
-}
-
 void StartPictureProgram(pc::Machine& machine) {
   pc::MakeCurrent(&machine);
-  ResetProgramState();
+  Resetprogramstate();
   Initcolortables();
   Resetsettings();
   pc::Textmode(3);  // pictures are shown from the text-mode shell

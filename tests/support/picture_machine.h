@@ -28,9 +28,6 @@ std::unique_ptr<pc::Machine> MakePictureMachine(pc::AdapterKind adapter, const s
                                                 pc::Host& host,
                                                 uint32_t farHeapKB = pc::MachineConfig{}.farHeapKB);
 
-// Resets the globals of every program directory (frame, shell, gif, colour, video).
-void ResetProgramState();
-
 // Makes the machine current and puts the program where a picture is shown from: every
 // global reset, colour tables built, settings at their defaults, text mode 3.
 void StartPictureProgram(pc::Machine& machine);

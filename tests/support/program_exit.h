@@ -1,21 +1,17 @@
-// Lets a test see the program end: an exit handler that unwinds with the status instead
-// of ending the process, so Fatalerror and Exitprogram can be tested in-process.
+// A program exit inside a test unwinds instead of ending the test program: every test
+// executable installs a handler that throws ProgramExit with the status. A test that
+// expects the end catches it; anywhere else GoogleTest reports it as a failure of that
+// test, with the status and the last line the program printed, and goes on.
 #pragma once
+
+#include <stdexcept>
+#include <string>
 
 namespace testing_support {
 
-struct ProgramExit {
-  int status = 0;
-};
-
-// Installs the handler that throws ProgramExit{status}; the destructor restores the
-// process exit.
-class ExitTrap {
- public:
-  ExitTrap();
-  ~ExitTrap();
-  ExitTrap(const ExitTrap&) = delete;
-  ExitTrap& operator=(const ExitTrap&) = delete;
+struct ProgramExit : std::runtime_error {
+  ProgramExit(int exitStatus, const std::string& lastOutput);
+  int status;
 };
 
 }  // namespace testing_support

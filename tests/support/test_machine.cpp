@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "frame/state.h"
 #include "pc/dos.h"
 
 namespace testing_support {
@@ -17,7 +18,7 @@ std::unique_ptr<host::HeadlessHost> MakeHost(std::string_view script, const std:
 }  // namespace
 
 TestMachine::TestMachine(TestMachineOptions options) : options_(std::move(options)) {
-  if (options_.resetProgram) ResetProgramState();
+  if (options_.resetProgram) Resetprogramstate();
   pc::MachineConfig config;
   config.adapter = options_.adapter;
   config.videoMemoryKB = options_.videoMemoryKB;

@@ -1,5 +1,5 @@
 // A fresh emulated PC for one test: a headless host with a key script, drive C: on a
-// temporary directory that is also the working directory, the exit trap, the program's
+// temporary directory that is also the working directory, the program's
 // standard output captured, and the program's globals reset. Everything is torn down with
 // the object, in order.
 #pragma once
@@ -60,7 +60,6 @@ class TestMachine {
   TemporaryDirectory root_;
   std::unique_ptr<host::HeadlessHost> host_;
   std::unique_ptr<pc::Machine> machine_;
-  ExitTrap trap_;
   std::string output_;
 };
 

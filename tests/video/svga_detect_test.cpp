@@ -198,18 +198,5 @@ TEST(Selectsvga, WithNoFlagKeepsTheRoutine) {
   EXPECT_EQ(Routinename(bankRoutine), "paradise");
 }
 
-TEST(Resetsvgastate, RestoresProgramStartValues) {
-  SvgaMachine machine({AdapterKind::tseng4, 0});
-  Detectsvga();
-  currentBank = 3;
-  Resetsvgastate();
-  EXPECT_EQ(Flagnames(svgaChipset), "");
-  EXPECT_FALSE(svgaDetected);
-  EXPECT_EQ(svgaFound, 0);
-  EXPECT_FALSE(has512k);
-  EXPECT_EQ(Routinename(bankRoutine), "empty");
-  EXPECT_EQ(currentBank, 0);
-}
-
 }  // namespace
 }  // namespace svga_test

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "frame/state.h"
 #include "pc/svga/boards.h"
 #include "video/modeset.h"
 #include "video/pixels.h"
@@ -49,12 +50,12 @@ SvgaMachine::SvgaMachine(const Board& board) {
   config.videoMemoryKB = board.memoryKB;
   machine_ = std::make_unique<pc::Machine>(config);
   pc::MakeCurrent(machine_.get());
-  Resetsvgastate();
+  Resetprogramstate();
 }
 
 SvgaMachine::~SvgaMachine() {
   pc::MakeCurrent(nullptr);
-  Resetsvgastate();
+  Resetprogramstate();
 }
 
 void SvgaMachine::Entermode() {
