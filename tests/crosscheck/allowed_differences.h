@@ -1,7 +1,8 @@
-// Where this machine's answers to the port scripts may differ from the peer emulator's
-// (DOSBox 0.74) recorded answers. Each entry names the script line, our value, DOSBox's
-// value and why the real hardware is on our side (or, where the hardware documentation
-// is silent, the decision taken). Anything not listed here is a fault on one side.
+// Where this machine's answers to the port scripts may differ from the peer emulators'
+// recorded answers (DOSBox 0.74, QEMU 7.2 with SeaVGABIOS, Bochs 2.7 with the LGPL VGABIOS).
+// Each entry names the peer machines, the script line, our value, the peer's value and why
+// the real hardware is on our side (or, where the hardware documentation is silent, the
+// decision taken). Anything not listed here is a fault on one side.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@ struct AllowedDifference {
   std::string_view machines;  // the peer machine types it applies to
   std::string_view script;
   int line = 0;
-  std::string_view ours, dosbox;
+  std::string_view ours, peer;
   std::string_view why;
 };
 
@@ -21,6 +22,11 @@ namespace machines {
 constexpr std::string_view vga = "vgaonly svga_et3000 svga_et4000 svga_paradise";
 constexpr std::string_view et3000 = "svga_et3000";
 constexpr std::string_view paradise = "svga_paradise";
+constexpr std::string_view qemu = "qemu-std";
+constexpr std::string_view bochs = "bochs-vga";
+constexpr std::string_view qemuAndBochs = "qemu-std bochs-vga";
+constexpr std::string_view vgaAndBochs = "vgaonly svga_et3000 svga_et4000 svga_paradise bochs-vga";
+constexpr std::string_view cirrusPeers = "qemu-cirrus bochs-cirrus";
 }  // namespace machines
 
 namespace why {
@@ -32,7 +38,8 @@ constexpr std::string_view oddEvenDisable =
     "it (06h). DOSBox 0.74 builds SR04 with the bit inverted (07h / 02h).";
 constexpr std::string_view textColourDontCare =
     "GR07 (colour don't care) is 0Fh in the graphics modes only; IBM's text-mode table loads 00h "
-    "(it matters only in read mode 1). DOSBox loads 0Fh in every mode.";
+    "(it matters only in read mode 1). DOSBox, SeaVGABIOS and the LGPL VGABIOS (whose tables "
+    "share one source) load 0Fh in every mode.";
 constexpr std::string_view chainedClear =
     "The BIOS clears mode 13h memory through the chain-4 window, which reaches a quarter of each "
     "plane (IBM rule: offsets 0 mod 4; Tseng linear rule: the first 16 KB), so part of the text "
@@ -67,6 +74,62 @@ constexpr std::string_view egaCursorStartWriteOnly =
 constexpr std::string_view egaHasNoDac =
     "The EGA has no DAC: 3C6h-3C9h are undecoded and read as the open bus (FFh). DOSBox's EGA "
     "answers 3C8h with the last value written there.";
+constexpr std::string_view dacHeldComponents =
+    "The RAMDAC holds red and green in registers of its own and writes the entry when blue "
+    "arrives, so a triplet cut short by a new write index leaves the entry as it was. "
+    "DOSBox and Bochs write each component at once; QEMU holds them as the chip does.";
+constexpr std::string_view dacSixBits =
+    "DAC components are 6 bits wide: 40h written reads 00h, FFh reads 3Fh. QEMU and Bochs keep 8 "
+    "bits.";
+constexpr std::string_view pelMaskReadBack =
+    "3C6h reads back the pixel mask (FFh after a mode set, 0Fh after writing 0Fh). QEMU's "
+    "standard VGA answers 00h.";
+constexpr std::string_view attributeIndexRead =
+    "A 3C0h read returns the attribute index with the palette-address-source bit whatever the "
+    "flip-flop's state. QEMU and Bochs return it only while the flip-flop expects an index.";
+constexpr std::string_view attributeWriteWhileDisplaying =
+    "The chips' documentation does not say whether AR00-AR0F take writes while the palette "
+    "address source (bit 5) is set; the model ignores them then, as DOSBox does, since the "
+    "display is reading the palette. QEMU and Bochs take them.";
+constexpr std::string_view displayCombinationAh =
+    "AX=1A00h reports support by AL = 1Ah, which is all its callers test; the peers' BIOSes "
+    "leave AH at 1Ah where the model clears it.";
+constexpr std::string_view cursorCallKeepsRegisters =
+    "AH=01h returns nothing and leaves CX as it was; the LGPL VGABIOS returns CX changed.";
+constexpr std::string_view textCursorShape =
+    "IBM's mode 3 table sets the cursor to lines 0Dh-0Eh; the LGPL VGABIOS sets 0Eh-0Fh.";
+constexpr std::string_view undefinedCrtcIndex =
+    "Undefined CRTC indexes (CR33 on a plain VGA) read 00h and ignore writes; QEMU stores every "
+    "index.";
+constexpr std::string_view undecodedPort =
+    "A plain VGA does not decode 3CDh, which reads as the open bus (FFh); QEMU and Bochs answer "
+    "00h for unclaimed ports in their VGA range.";
+constexpr std::string_view romContents =
+    "C000h holds each machine's own video BIOS. None holds the ATI signature, so the probe's "
+    "outcome (not ATI) is the same.";
+constexpr std::string_view oddEvenPlanesDosbox =
+    "Odd/even stores land at plane offset A AND NOT 1 in plane A AND 1 (plane 0: A1 00 A3 00, "
+    "plane 1: A2 00 A4 00). DOSBox 0.74 keeps text-mode memory outside the planes.";
+constexpr std::string_view oddEvenPlanesQemu =
+    "Odd/even stores land at plane offset A AND NOT 1 in plane A AND 1; QEMU packs them at offset "
+    "A / 2, beside the cleared screen's 20h/07h.";
+constexpr std::string_view oddEvenPlanesBochs =
+    "Odd/even stores land at plane offset A AND NOT 1 in plane A AND 1; Bochs stores every byte "
+    "in both planes at offset A.";
+constexpr std::string_view chainFourLinear =
+    "Chain-4 stores land in plane A AND 3 at offset A AND NOT 3 (IBM's rule); QEMU maps chain-4 "
+    "linearly (offset A / 4), like DOSBox's Tseng boards, which says nothing of IBM's chips.";
+constexpr std::string_view chainFourLinearClear =
+    "As the chain-4 rule: QEMU's linear mode-13h clear reaches the first 16 KB of every plane and "
+    "so clears the text and font that IBM's rule leaves until Setvga256x clears.";
+constexpr std::string_view bootScreen =
+    "The planes start with what the peer's power-on left (its boot banner and font, not a DOS "
+    "screen); the mode-13h clear, which reaches a quarter of each plane, leaves it, so bytes "
+    "and sums outside that quarter differ as values.";
+constexpr std::string_view otherCirrusChip =
+    "The peers' chip is a CL-GD5446, not the board's CL-GD 610/620: its ID byte differs and SR06 "
+    "reads 0Fh after both writes, so the Cirrus probe does not identify it, as documented for the "
+    "542x family. Kept as the case that the probe finds the 610/620 only.";
 }  // namespace why
 
 inline constexpr std::array allowedDifferences{
@@ -136,6 +199,100 @@ inline constexpr std::array allowedDifferences{
 
     AllowedDifference{machines::paradise, "bank-paradise", 14, "80", "00", why::paradiseReadableWhileLocked},
     AllowedDifference{machines::paradise, "bank-paradise", 123, "10", "00", why::paradiseReadableWhileLocked},
+    AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 9, "01", "00", why::attributeIndexRead},
+    AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 21, "04", "00", why::attributeIndexRead},
+    AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 28, "21", "00", why::attributeIndexRead},
+    AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 50, "20", "00", why::attributeIndexRead},
+
+    AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 32, "2A", "3F", why::attributeWriteWhileDisplaying},
+
+    AllowedDifference{machines::bochs, "unchained-360x480", 91, "00", "0B", why::bootScreen},
+    AllowedDifference{machines::bochs, "unchained-360x480", 97, "00", "0B", why::bootScreen},
+    AllowedDifference{machines::bochs, "unchained-360x480", 117, "0066", "E9EA", why::bootScreen},
+    AllowedDifference{machines::bochs, "unchained-360x480", 119, "E088", "EA0C", why::bootScreen},
+    AllowedDifference{machines::bochs, "unchained-360x480", 121, "E463", "1EC4", why::bootScreen},
+
+    AllowedDifference{machines::qemu, "unchained-360x480", 91, "00", "55", why::chainFourLinear},
+    AllowedDifference{machines::qemu, "unchained-360x480", 92, "55", "00", why::chainFourLinear},
+    AllowedDifference{machines::qemu, "unchained-360x480", 99, "66", "00", why::chainFourLinear},
+    AllowedDifference{machines::qemu, "unchained-360x480", 100, "00", "66", why::chainFourLinear},
+
+    AllowedDifference{machines::qemu, "unchained-360x480", 119, "E088", "0088", why::chainFourLinearClear},
+    AllowedDifference{machines::qemu, "unchained-360x480", 121, "E463", "0033", why::chainFourLinearClear},
+
+    AllowedDifference{machines::bochs, "bios-cursor", 33, "ax=0100 bx=0000 cx=0007 dx=0000", "ax=0100 bx=0000 cx=010F dx=0000", why::cursorCallKeepsRegisters},
+
+    AllowedDifference{machines::vgaAndBochs, "dac-read", 41, "00", "0A", why::dacHeldComponents},
+    AllowedDifference{machines::vgaAndBochs, "dac-read", 42, "3F", "0B", why::dacHeldComponents},
+
+    AllowedDifference{machines::qemuAndBochs, "dac-read", 22, "00", "40", why::dacSixBits},
+    AllowedDifference{machines::qemuAndBochs, "dac-read", 23, "3F", "FF", why::dacSixBits},
+
+    AllowedDifference{machines::qemuAndBochs, "adapter-detect", 6, "ax=001A bx=0008 cx=0000 dx=0000", "ax=1A1A bx=0008 cx=0000 dx=0000", why::displayCombinationAh},
+
+    AllowedDifference{machines::bochs, "odd-even-planes", 17, "00", "A2", why::oddEvenPlanesBochs},
+    AllowedDifference{machines::bochs, "odd-even-planes", 19, "00", "A4", why::oddEvenPlanesBochs},
+    AllowedDifference{machines::bochs, "odd-even-planes", 21, "A2", "A1", why::oddEvenPlanesBochs},
+    AllowedDifference{machines::bochs, "odd-even-planes", 22, "00", "A2", why::oddEvenPlanesBochs},
+    AllowedDifference{machines::bochs, "odd-even-planes", 23, "A4", "A3", why::oddEvenPlanesBochs},
+    AllowedDifference{machines::bochs, "odd-even-planes", 24, "00", "A4", why::oddEvenPlanesBochs},
+
+    AllowedDifference{"vgaonly", "odd-even-planes", 16, "A1", "00", why::oddEvenPlanesDosbox},
+    AllowedDifference{"vgaonly", "odd-even-planes", 18, "A3", "00", why::oddEvenPlanesDosbox},
+    AllowedDifference{"vgaonly", "odd-even-planes", 21, "A2", "00", why::oddEvenPlanesDosbox},
+    AllowedDifference{"vgaonly", "odd-even-planes", 23, "A4", "00", why::oddEvenPlanesDosbox},
+
+    AllowedDifference{machines::qemu, "odd-even-planes", 17, "00", "A3", why::oddEvenPlanesQemu},
+    AllowedDifference{machines::qemu, "odd-even-planes", 18, "A3", "20", why::oddEvenPlanesQemu},
+    AllowedDifference{machines::qemu, "odd-even-planes", 19, "00", "20", why::oddEvenPlanesQemu},
+    AllowedDifference{machines::qemu, "odd-even-planes", 22, "00", "A4", why::oddEvenPlanesQemu},
+    AllowedDifference{machines::qemu, "odd-even-planes", 23, "A4", "07", why::oddEvenPlanesQemu},
+    AllowedDifference{machines::qemu, "odd-even-planes", 24, "00", "07", why::oddEvenPlanesQemu},
+
+    AllowedDifference{"bochs-cirrus", "probe05-cirrus", 10, "CA", "00", why::otherCirrusChip},
+    AllowedDifference{"qemu-cirrus", "probe05-cirrus", 10, "CA", "FF", why::otherCirrusChip},
+    AllowedDifference{machines::cirrusPeers, "probe05-cirrus", 12, "00", "0F", why::otherCirrusChip},
+    AllowedDifference{machines::cirrusPeers, "probe05-cirrus", 14, "01", "0F", why::otherCirrusChip},
+
+    AllowedDifference{machines::qemu, "bios-mode-registers", 154, "FF", "00", why::pelMaskReadBack},
+    AllowedDifference{machines::qemu, "bios-mode-registers", 361, "FF", "00", why::pelMaskReadBack},
+    AllowedDifference{machines::qemu, "bios-mode-registers", 566, "FF", "00", why::pelMaskReadBack},
+    AllowedDifference{machines::qemu, "bios-mode-registers", 771, "FF", "00", why::pelMaskReadBack},
+    AllowedDifference{machines::qemu, "dac-read", 7, "FF", "00", why::pelMaskReadBack},
+    AllowedDifference{machines::qemu, "dac-read", 49, "0F", "00", why::pelMaskReadBack},
+    AllowedDifference{machines::qemu, "dac-read", 51, "FF", "00", why::pelMaskReadBack},
+
+    AllowedDifference{machines::bochs, "probe01-ati", 6, "0000", "6E76", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 6, "0000", "0040", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 14, "00", "50", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 14, "00", "74", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 15, "00", "43", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 15, "00", "34", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 16, "00", "49", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 16, "00", "66", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 17, "00", "29", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 17, "00", "55", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 18, "00", "20", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 18, "00", "66", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 19, "00", "89", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 20, "00", "63", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 20, "00", "E5", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 21, "00", "75", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 21, "00", "66", why::romContents},
+    AllowedDifference{machines::bochs, "probe01-ati", 22, "00", "72", why::romContents},
+    AllowedDifference{machines::qemu, "probe01-ati", 22, "00", "53", why::romContents},
+
+    AllowedDifference{machines::qemuAndBochs, "bios-mode-registers", 36, "00", "0F", why::textColourDontCare},
+
+    AllowedDifference{machines::bochs, "bios-mode-registers", 60, "0D", "0E", why::textCursorShape},
+    AllowedDifference{machines::bochs, "bios-mode-registers", 62, "0E", "0F", why::textCursorShape},
+
+    AllowedDifference{machines::qemuAndBochs, "probe08-tseng", 20, "FF", "00", why::undecodedPort},
+    AllowedDifference{machines::qemuAndBochs, "probe08-tseng", 22, "FF", "00", why::undecodedPort},
+    AllowedDifference{machines::qemuAndBochs, "probe08-tseng", 24, "FF", "00", why::undecodedPort},
+
+    AllowedDifference{machines::qemu, "probe08-tseng", 13, "00", "0A", why::undefinedCrtcIndex},
+    AllowedDifference{machines::qemu, "probe08-tseng", 16, "00", "05", why::undefinedCrtcIndex},
 };
 
 // Faults of this machine's board models that the scripts found and that are not fixed yet;

@@ -1,5 +1,5 @@
-// Every port script in scripts/ runs on each board that the peer emulator (DOSBox 0.74)
-// also has, and its record lines are compared with the peer's answers in
+// Every port script in scripts/ runs on each board that a peer emulator (DOSBox 0.74, QEMU
+// 7.2, Bochs 2.7) also has, and its record lines are compared with that peer's answers in
 // results/<machine>/. Only the differences listed in allowed_differences.h may remain, and
 // every one listed must still occur.
 #include <gtest/gtest.h>
@@ -32,6 +32,11 @@ constexpr Peer peers[] = {
     {"svga_et3000", pc::AdapterKind::tseng},
     {"svga_et4000", pc::AdapterKind::tseng4},
     {"svga_paradise", pc::AdapterKind::paradise},
+    {"qemu-std", pc::AdapterKind::vga},
+    {"bochs-vga", pc::AdapterKind::vga},
+    // A CL-GD5446, another chip than the board's: only its answers to the Cirrus probe.
+    {"qemu-cirrus", pc::AdapterKind::cirrus},
+    {"bochs-cirrus", pc::AdapterKind::cirrus},
 };
 
 fs::path DataDirectory() { return fs::path(VELMO_SOURCE_DIR) / "tests" / "crosscheck"; }
@@ -127,18 +132,18 @@ TEST_P(PeerResultsTest, AgreesWithThePeerExceptWhereTheHardwareDiffers) {
     ASSERT_EQ(mine.operation, theirs.operation) << "the runner echoes the script differently";
     if (mine.value == theirs.value) continue;
     const auto listed = std::find_if(unused.begin(), unused.end(), [&](const AllowedDifference* allowed) {
-      return allowed->line == mine.line && allowed->ours == mine.value && allowed->dosbox == theirs.value;
+      return allowed->line == mine.line && allowed->ours == mine.value && allowed->peer == theirs.value;
     });
     if (listed != unused.end()) {
       unused.erase(listed);
       continue;
     }
     ADD_FAILURE() << c.script << " line " << mine.line << " (" << mine.operation << "): ours " << mine.value
-                  << ", DOSBox " << theirs.value;
+                  << ", " << c.peer.machine << " " << theirs.value;
   }
   for (const AllowedDifference* allowed : unused) {
     ADD_FAILURE() << "listed difference no longer occurs: " << c.script << " line " << allowed->line << " ours "
-                  << allowed->ours << ", DOSBox " << allowed->dosbox;
+                  << allowed->ours << ", " << c.peer.machine << " " << allowed->peer;
   }
 }
 

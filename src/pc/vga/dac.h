@@ -1,6 +1,8 @@
 // The colour look-up table (DAC) of the VGA: 256 entries of 6-bit red, green, blue.
 // 3C8h sets the write index, 3C7h the read index; 3C9h moves one component at a time,
-// red, green, blue, and the index advances after blue. 3C6h is the pixel mask.
+// red, green, blue, and the index advances after blue. Written components wait in holding
+// registers and reach the entry together with blue, as the RAMDACs document it, so a triplet
+// cut short by a new index leaves the entry as it was. 3C6h is the pixel mask.
 #pragma once
 
 #include <array>
@@ -25,8 +27,9 @@ class Dac {
   uint8_t State() const { return reading_ ? 0x03 : 0x00; }
 
   void WriteData(uint8_t value) {
-    entries_[writeIndex_][component_] = static_cast<uint8_t>(value & 0x3F);
+    held_[component_] = static_cast<uint8_t>(value & 0x3F);
     if (++component_ == 3) {
+      entries_[writeIndex_] = held_;
       component_ = 0;
       ++writeIndex_;
     }
@@ -48,6 +51,7 @@ class Dac {
 
  private:
   std::array<std::array<uint8_t, 3>, 256> entries_{};
+  std::array<uint8_t, 3> held_{};
   uint8_t writeIndex_ = 0, readIndex_ = 0;
   uint8_t component_ = 0;
   bool reading_ = false;
