@@ -110,18 +110,108 @@ TEST(KeyDecoder, KeysWithoutDosCodeAreSkipped) {
   EXPECT_EQ(Decode("\x1bx\x1b[?62;c\xe2\x82\xac" "b"), (std::vector<KeyEvent>{Key('b', 0x30)}));
 }
 
-TEST(KeyDecoder, LateTerminalRepliesTypeNothing) {
-  // Replies to the start-up query that come after it gave up waiting.
-  EXPECT_EQ(Decode("a\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[?62;c\x1bP>|kitty(0.26.5)\x1b\\b"),
-            (std::vector<KeyEvent>{Key('a', 0x1E), Key('b', 0x30)}));
-  // A reply split over two reads.
-  KeyDecoder decoder("xterm-256color");
-  decoder.Push("\x1b_Gi=31;");
-  decoder.Push("OK\x1b");
-  decoder.Push("\\c");
+const KeyEvent ctrlBreak{KeyEvent::Kind::ctrlBreak, {}};
+
+std::vector<KeyEvent> Drain(KeyDecoder& decoder) {
+  std::vector<KeyEvent> events;
   KeyEvent event;
-  ASSERT_EQ(decoder.Next(event), KeyDecoder::Status::key);
-  EXPECT_EQ(event, Key('c', 0x2E));
+  while (decoder.Next(event) == KeyDecoder::Status::key) events.push_back(event);
+  return events;
+}
+
+TEST(KeyDecoder, SequencesTheKeyLibraryMisreadsAreDropped) {
+  // Each of these made the key library read out of bounds (most end in a crash): an
+  // intermediate byte or a private marker before a final of its cursor-key table, also in
+  // the 8-bit form and behind a second Esc; a mouse report or a control string that
+  // swallows the bytes after it, so that a CSI starts where the text seemed to go on.
+  const KeyEvent b = Key('b', 0x30), amp = Key('&', 0x08), z = Key('Z', 0x2C);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<KeyEvent> expected;
+  } cases[] = {
+      {"intermediate", "\x1b[&Zb", {b}},
+      {"8-bit", "\x9b&Zb", {b}},
+      {"space before A", "\x1b[ Ab", {b}},
+      {"parameter and intermediate", "\x1b[1$Ab", {b}},
+      {"private marker", "\x1b[?1Ab", {b}},
+      {"greater-than marker", "\x1b[>1Zb", {b}},
+      {"behind Esc", "\x1b\x1b[&Z", {Key(27, 0x01)}},
+      {"8-bit behind Esc", "\x1b\x9b&Z", {Key(27, 0x01)}},
+      {"after a mouse report", "\x1b[M\x01\x02\xc4\x9b&Zb", {Key(1, 0x1E), Key(2, 0x30), amp, z, b}},
+      {"after an 8-bit string", "\x9d\xe2\x9c\x9b&Zb", {amp, z, b}},
+      {"empty parameters", "\x1b[~\x1b[u\x1b[27;5;~b", {b}},
+      // The last byte of a character is no CSI: box drawing U+255B, code page 437 0xBE.
+      {"continuation byte 9B", "\xe2\x95\x9b&Zb", {Key(0xBE, 0), amp, z, b}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.bytes), c.expected);
+  }
+}
+
+TEST(KeyDecoder, CtrlCGetsThroughWhateverCameBefore) {
+  const char* prefixes[] = {"",        "\x1b",       "\x1b[1;", "\x1b]2;title", "\x1bP", "\xe2\x95",
+                            "\x1b_Gi", "\x1b[M\x01", "\x9b",    "\x1bO"};
+  for (const char* prefix : prefixes) {
+    SCOPED_TRACE(prefix);
+    for (bool replyExpected : {false, true}) {
+      KeyDecoder decoder("xterm-256color");
+      decoder.ExpectReply(replyExpected);
+      decoder.Push(std::string(prefix) + "\x03");
+      const std::vector<KeyEvent> events = Drain(decoder);
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events.back(), ctrlBreak);
+      decoder.Push("x");
+      EXPECT_EQ(Drain(decoder), (std::vector<KeyEvent>{Key('x', 0x2D)}));
+    }
+  }
+}
+
+TEST(KeyDecoder, GraphicsReplyIsSkippedOnlyWhileOneIsExpected) {
+  const std::string reply = "\x1b_Gi=31;OK\x1b\\";
+  {
+    // Unasked for, it is typing: the keyboard stays alive.
+    KeyDecoder decoder("xterm-256color");
+    decoder.Push("\x1b_G");
+    decoder.Push("x");
+    EXPECT_EQ(Drain(decoder), (std::vector<KeyEvent>{Key('G', 0x22), Key('x', 0x2D)}));
+  }
+  {
+    // Awaited, it is skipped with the other late answers, split over reads or not; the
+    // next one is typing again.
+    KeyDecoder decoder("xterm-256color");
+    decoder.ExpectReply(true);
+    decoder.Push("a\x1b_Gi=31;");
+    decoder.Push("OK\x1b");
+    decoder.Push("\\\x1b[6;20;9t\x1b[?62;c\x1bP>|kitty(0.26.5)\x1b\\b");
+    EXPECT_EQ(Drain(decoder), (std::vector<KeyEvent>{Key('a', 0x1E), Key('b', 0x30)}));
+    EXPECT_FALSE(decoder.ReplyExpected());
+    decoder.Push(reply);
+    EXPECT_FALSE(Drain(decoder).empty());
+  }
+  {
+    // A reply cut short ends after a quiet time.
+    KeyDecoder decoder("xterm-256color");
+    decoder.ExpectReply(true);
+    decoder.Push("\x1b_Gi=31;");
+    KeyEvent event;
+    EXPECT_EQ(decoder.Next(event), KeyDecoder::Status::incomplete);
+    EXPECT_EQ(decoder.Flush(event), KeyDecoder::Status::none);
+    decoder.Push("x");
+    EXPECT_EQ(Drain(decoder), (std::vector<KeyEvent>{Key('x', 0x2D)}));
+  }
+  {
+    // The device attributes come last: after them no reply is awaited.
+    KeyDecoder decoder("xterm-256color");
+    decoder.ExpectReply(true);
+    decoder.Push("\x1b[?62;4c");
+    EXPECT_FALSE(decoder.ReplyExpected());
+  }
+}
+
+TEST(KeyDecoder, CtrlZSuspends) {
+  EXPECT_EQ(Decode("\x1a"), (std::vector<KeyEvent>{KeyEvent{KeyEvent::Kind::suspend, {}}}));
 }
 
 TEST(KeyDecoder, UnknownTerminalTypeStillDecodesXtermSequences) {

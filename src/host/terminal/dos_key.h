@@ -15,7 +15,7 @@ struct DosKey {
 
 // What one decoded keystroke means to the emulated PC.
 struct KeyEvent {
-  enum class Kind { key, ctrlBreak };
+  enum class Kind { key, ctrlBreak, suspend };  // suspend: Ctrl-Z in a terminal
   Kind kind = Kind::key;
   DosKey key;
   bool operator==(const KeyEvent&) const = default;

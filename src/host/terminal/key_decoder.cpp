@@ -44,6 +44,7 @@ std::optional<KeyEvent> FromSymbol(TermKeySym symbol, bool shift) {
 std::optional<KeyEvent> FromCodepoint(long codepoint, bool ctrl) {
   if (ctrl) {
     if (codepoint == 'c' || codepoint == 'C') return KeyEvent{KeyEvent::Kind::ctrlBreak, {}};
+    if (codepoint == 'z' || codepoint == 'Z') return KeyEvent{KeyEvent::Kind::suspend, {}};
     if (codepoint >= 'a' && codepoint <= 'z') return Plain(AsciiKey(static_cast<uint8_t>(codepoint - 'a' + 1)));
     if (codepoint >= 'A' && codepoint <= 'Z') return Plain(AsciiKey(static_cast<uint8_t>(codepoint - 'A' + 1)));
     return std::nullopt;
@@ -62,7 +63,11 @@ std::optional<KeyEvent> Translate(const TermKeyKey& key) {
   const bool ctrl = key.modifiers & TERMKEY_KEYMOD_CTRL;
   const bool alt = key.modifiers & TERMKEY_KEYMOD_ALT;
   switch (key.type) {
-    case TERMKEY_TYPE_UNICODE: return alt ? std::nullopt : FromCodepoint(key.code.codepoint, ctrl);
+    case TERMKEY_TYPE_UNICODE:
+      // Alt combinations have no DOS code here, but Ctrl-C with Alt (or after an Esc) is
+      // still a break.
+      if (alt && !(ctrl && (key.code.codepoint == 'c' || key.code.codepoint == 'C'))) return std::nullopt;
+      return FromCodepoint(key.code.codepoint, ctrl);
     case TERMKEY_TYPE_KEYSYM: return FromSymbol(key.code.sym, shift);
     case TERMKEY_TYPE_FUNCTION:
       // Terminals without modifier reports send Shift-F1..F10 as F13..F22.
@@ -71,20 +76,6 @@ std::optional<KeyEvent> Translate(const TermKeyKey& key) {
       }
       return Plain(FunctionKey(key.code.number, shift, ctrl, alt));
     default: return std::nullopt;  // mouse reports, terminal replies
-  }
-}
-
-// Takes keystrokes until one that DOS has a code for; keys it has none for are skipped.
-KeyDecoder::Status Decode(TermKey* termKey, TermKeyResult (*get)(TermKey*, TermKeyKey*), KeyEvent& event) {
-  while (true) {
-    TermKeyKey key;
-    const TermKeyResult result = get(termKey, &key);
-    if (result == TERMKEY_RES_AGAIN) return KeyDecoder::Status::incomplete;
-    if (result != TERMKEY_RES_KEY) return KeyDecoder::Status::none;
-    if (std::optional<KeyEvent> translated = Translate(key)) {
-      event = *translated;
-      return KeyDecoder::Status::key;
-    }
   }
 }
 
@@ -101,40 +92,58 @@ KeyDecoder::KeyDecoder(const char* terminalName)
 KeyDecoder::~KeyDecoder() { termkey_destroy(termKey_); }
 
 void KeyDecoder::Push(std::string_view bytes) {
-  // A reply comes in one piece from the terminal; one that begins in this read is known
-  // by its first three bytes, which no typing produces at once.
-  constexpr std::string_view replyStart = "\x1b_G";
-  constexpr size_t longestReply = 4096;  // beyond this it was no reply
-  size_t keys = 0;
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    if (inReply_) {
-      const bool end = replyEscape_ && bytes[at] == '\\';
-      replyEscape_ = bytes[at] == '\x1b';
-      if (end || ++replyLength_ > longestReply) {
-        inReply_ = false;
-        keys = at + 1;
-      }
-    } else if (bytes.substr(at).starts_with(replyStart)) {
-      Forward(bytes.substr(keys, at - keys));
-      inReply_ = true;
-      replyEscape_ = false;
-      replyLength_ = 0;
-      at += replyStart.size() - 1;
+  std::string pass;
+  while (!bytes.empty()) {
+    pass.clear();
+    bool ctrlC = false;
+    bytes.remove_prefix(filter_.Take(bytes, pass, ctrlC));
+    Forward(pass);
+    if (ctrlC) {
+      // Whatever came before it is taken as it stands, so that nothing holds the break back.
+      Drain(true);
+      ready_.push_back(KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
     }
   }
-  if (!inReply_) Forward(bytes.substr(keys));
+  Drain(false);
 }
 
 void KeyDecoder::Forward(std::string_view bytes) {
   while (!bytes.empty()) {
-    const size_t taken = termkey_push_bytes(termKey_, bytes.data(), bytes.size());
-    if (taken == 0 || taken == static_cast<size_t>(-1)) return;  // buffer full: drop the rest
+    size_t taken = termkey_push_bytes(termKey_, bytes.data(), bytes.size());
+    if (taken == static_cast<size_t>(-1)) taken = 0;
+    // A full buffer is emptied of the keys it holds. The filter passes no sequence that
+    // keeps the library waiting for more than a few bytes, but if one filled it, it is
+    // taken at face value.
+    Drain(taken == 0);
     bytes.remove_prefix(taken);
   }
 }
 
-KeyDecoder::Status KeyDecoder::Next(KeyEvent& event) { return Decode(termKey_, termkey_getkey, event); }
+void KeyDecoder::Drain(bool force) {
+  TermKeyKey key;
+  TermKeyResult result;
+  while ((result = (force ? termkey_getkey_force : termkey_getkey)(termKey_, &key)) == TERMKEY_RES_KEY) {
+    if (std::optional<KeyEvent> translated = Translate(key)) ready_.push_back(*translated);
+  }
+  libraryWaits_ = result == TERMKEY_RES_AGAIN;
+  if (force) filter_.LibraryDrained();
+}
 
-KeyDecoder::Status KeyDecoder::Flush(KeyEvent& event) { return Decode(termKey_, termkey_getkey_force, event); }
+KeyDecoder::Status KeyDecoder::Next(KeyEvent& event) {
+  if (!ready_.empty()) {
+    event = ready_.front();
+    ready_.pop_front();
+    return Status::key;
+  }
+  return libraryWaits_ || filter_.Holding() ? Status::incomplete : Status::none;
+}
+
+KeyDecoder::Status KeyDecoder::Flush(KeyEvent& event) {
+  std::string pass;
+  filter_.Release(pass);
+  Forward(pass);
+  Drain(true);
+  return Next(event);
+}
 
 }  // namespace frontend

@@ -2,10 +2,11 @@
 // pushed into it, so it needs no terminal of its own (tests feed it byte strings).
 #pragma once
 
-#include <optional>
+#include <deque>
 #include <string_view>
 
 #include "host/terminal/dos_key.h"
+#include "host/terminal/input_filter.h"
 
 struct TermKey;
 
@@ -19,26 +20,34 @@ class KeyDecoder {
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
 
-  // Terminal replies that arrive among the keys are dropped: control strings and CSI
-  // reports by the decoder, kitty's graphics replies (ESC _ G ... ESC \) here.
+  // Terminal replies that arrive among the keys are dropped: control strings, reports, and
+  // kitty's graphics reply (ESC _ G ... ESC \) while one is expected.
   void Push(std::string_view bytes);
+  // The start-up query went unanswered so far: its reply may still arrive among the keys.
+  void ExpectReply(bool expect) { filter_.ExpectReply(expect); }
+  bool ReplyExpected() const { return filter_.ReplyExpected(); }
 
   enum class Status { key, none, incomplete };
   // The next complete keystroke. `incomplete` means the bytes so far could begin a longer
-  // sequence (a lone Esc): call Flush once escapeWaitMs have passed without more bytes.
+  // sequence (a lone Esc, a reply): call Flush once escapeWaitMs have passed without more
+  // bytes.
   Status Next(KeyEvent& event);
-  // Takes what is buffered at face value (a lone Esc becomes the Esc key).
+  // Takes what is buffered at face value (a lone Esc becomes the Esc key, an unfinished
+  // sequence or reply is dropped).
   Status Flush(KeyEvent& event);
 
   static constexpr int escapeWaitMs = 25;
 
  private:
   void Forward(std::string_view bytes);
+  // Moves the keys the library has decoded into `ready_`; `force` takes what it holds at
+  // face value.
+  void Drain(bool force);
 
+  InputFilter filter_;
   TermKey* termKey_;
-  // Inside a graphics reply: how many bytes so far, and whether the last was ESC.
-  bool inReply_ = false, replyEscape_ = false;
-  size_t replyLength_ = 0;
+  std::deque<KeyEvent> ready_;
+  bool libraryWaits_ = false;  // the library holds the start of a longer sequence
 };
 
 }  // namespace frontend
