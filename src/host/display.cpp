@@ -15,11 +15,11 @@ std::unique_ptr<pc::Host> CreateHeadless(const HostOptions& options) {
 }
 
 // The terminal the program was started from, if it was.
-std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options) {
-  return frontend::TerminalHost::Open({frontend::ParseGraphics(options.graphics), options.mute});
+std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options, std::string& whyNot) {
+  return frontend::TerminalHost::Open({frontend::ParseGraphics(options.graphics), options.mute}, &whyNot);
 }
 
-std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options) {
+std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options, std::string&) {
   return frontend::WindowHost::Open({options.smooth, options.mute, options.display == "auto"});
 }
 
@@ -34,16 +34,18 @@ std::span<const DisplayChoice> Displays() { return displays; }
 std::unique_ptr<pc::Host> CreateHost(const HostOptions& options, std::string& error) {
   if (options.display == "none") return CreateHeadless(options);
   if (options.display == "auto") {
+    std::string whyNot;  // a display that cannot run is passed over
     for (const DisplayChoice& display : Displays())
-      if (std::unique_ptr<pc::Host> host = display.create(options)) return host;
+      if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
     if (options.snapshotDirectory.empty())
       std::fputs("velmo: no display here; the run is headless (--snapshot=DIR writes its screens)\n", stderr);
     return CreateHeadless(options);
   }
   for (const DisplayChoice& display : Displays()) {
     if (display.name != options.display) continue;
-    if (std::unique_ptr<pc::Host> host = display.create(options)) return host;
-    error = "--display=" + options.display + " cannot run here";
+    std::string whyNot;
+    if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
+    error = whyNot.empty() ? "--display=" + options.display + " cannot run here" : whyNot;
     return nullptr;
   }
   error = "--display=" + options.display + " is not built into this program";

@@ -15,8 +15,8 @@ namespace host {
 struct DisplayChoice {
   std::string_view name;  // as written after --display=
   // The host for this display, or nullptr when it cannot run here (no terminal, no
-  // window system); it may say why on standard error.
-  std::unique_ptr<pc::Host> (*create)(const HostOptions& options);
+  // window system); it may say why in whyNot, or on standard error.
+  std::unique_ptr<pc::Host> (*create)(const HostOptions& options, std::string& whyNot);
 };
 
 // The displays that "auto" tries, in order, before it falls back to "none".

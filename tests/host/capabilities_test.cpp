@@ -1,4 +1,5 @@
 #include "host/terminal/capabilities.h"
+#include "host/terminal/terminfo.h"
 
 #include <gtest/gtest.h>
 
@@ -74,14 +75,31 @@ TEST(ChooseCapabilities, ChoiceThenAnswersThenEnvironment) {
   }
 }
 
-TEST(ChooseCapabilities, ColourDepthFromTheEnvironment) {
-  const auto depth = [](const char* term, const char* colorTerm) {
-    return ChooseCapabilities(std::nullopt, {}, TerminalEnvironment{term, colorTerm, "", ""}).depth;
+TEST(ChooseCapabilities, ColourDepthFromColortermThenTerminfo) {
+  const auto depth = [](const char* colorTerm, int colours) {
+    TerminalEnvironment environment{"xterm-256color", colorTerm, "", ""};
+    environment.colours = colours;
+    return ChooseCapabilities(std::nullopt, {}, environment).depth;
   };
-  EXPECT_EQ(depth("xterm-256color", "truecolor"), ColourDepth::direct);
-  EXPECT_EQ(depth("xterm-direct", ""), ColourDepth::direct);
-  EXPECT_EQ(depth("xterm-256color", ""), ColourDepth::indexed256);
-  EXPECT_EQ(depth("linux", ""), ColourDepth::basic16);
+  EXPECT_EQ(depth("truecolor", 8), ColourDepth::direct);
+  EXPECT_EQ(depth("24bit", 256), ColourDepth::direct);
+  EXPECT_EQ(depth("", 256), ColourDepth::indexed256);
+  EXPECT_EQ(depth("yes", 88), ColourDepth::basic16);
+  EXPECT_EQ(depth("", 0), ColourDepth::basic16);
+}
+
+TEST(Terminfo, CursorAddressingAndColours) {
+  const TerminfoEntry xterm = LookUpTerminfo("xterm-256color");
+  EXPECT_TRUE(xterm.found);
+  EXPECT_TRUE(xterm.addressesCursor);
+  EXPECT_EQ(xterm.colours, 256);
+  EXPECT_EQ(LookUpTerminfo("linux").colours, 8);
+  const TerminfoEntry dumb = LookUpTerminfo("dumb");
+  EXPECT_TRUE(dumb.found);
+  EXPECT_FALSE(dumb.addressesCursor);
+  EXPECT_FALSE(LookUpTerminfo("no-such-terminal").found);
+  EXPECT_FALSE(LookUpTerminfo("").found);
+  EXPECT_FALSE(LookUpTerminfo(nullptr).found);
 }
 
 TEST(ParseGraphics, TheThreeNames) {

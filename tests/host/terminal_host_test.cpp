@@ -84,6 +84,15 @@ void ProgressScenario(const std::string& directory) {
   pc::Getch();
 }
 
+// A text screen, then a fault at the first key: a write to an address that is not mapped.
+void FaultScenario() {
+  pc::Textmode(3);
+  Write(1, 6, 15, 0, "keys:");
+  pc::Getch();
+  static volatile uintptr_t unmapped = 16;
+  *reinterpret_cast<volatile int*>(unmapped) = 1;
+}
+
 TEST(TerminalScenario, Run) {
   const char* scenario = std::getenv(scenarioVariable);
   if (scenario == nullptr) GTEST_SKIP() << "run inside a terminal by the tests below";
@@ -99,6 +108,7 @@ TEST(TerminalScenario, Run) {
   if (std::string(scenario) == "text") TextScenario();
   if (std::string(scenario) == "picture") PictureScenario();
   if (std::string(scenario) == "progress") ProgressScenario(std::getenv("VELMO_TERMINAL_DIRECTORY"));
+  if (std::string(scenario) == "fault") FaultScenario();
   std::fflush(stdout);
   pc::MakeCurrent(nullptr);
 }
@@ -115,10 +125,20 @@ class TerminalHostTest : public ::testing::Test {
  protected:
   void Start(const std::string& scenario, int columns = 80, int rows = 25) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    session_ = std::make_unique<TmuxSession>(
-        SelfPath() + " --gtest_filter=TerminalScenario.Run", columns, rows,
-        std::string("TERM=tmux-256color COLORTERM=truecolor VELMO_TERMINAL_DIRECTORY=") + files_.Path() +
-            " VELMO_TERMINAL_PID_FILE=" + files_.Path() + "/pid " + scenarioVariable + "=" + scenario);
+    session_ = std::make_unique<TmuxSession>(ScenarioCommand(), columns, rows, Environment(scenario));
+  }
+  // The scenario typed at the prompt of an interactive shell, which has job control.
+  void StartInShell(const std::string& scenario) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    session_ = std::make_unique<TmuxSession>("bash --norc --noprofile -i", 80, 25, "PS1=READY " + Environment(scenario));
+    ASSERT_TRUE(session_->WaitForText("READY")) << session_->Text();
+    session_->Type(ScenarioCommand());
+    session_->Keys("Enter");
+  }
+  static std::string ScenarioCommand() { return SelfPath() + " --gtest_filter=TerminalScenario.Run"; }
+  std::string Environment(const std::string& scenario) {
+    return std::string("TERM=tmux-256color COLORTERM=truecolor VELMO_TERMINAL_DIRECTORY=") + files_.Path() +
+           " VELMO_TERMINAL_PID_FILE=" + files_.Path() + "/pid " + scenarioVariable + "=" + scenario;
   }
   // The scenario's process id, which it writes when it starts.
   pid_t ScenarioPid() {
@@ -209,6 +229,47 @@ TEST_F(TerminalHostTest, ASignalRestoresTheTerminal) {
   // The terminal's modes are back: what is typed now is echoed again.
   session_->Type("typed after");
   EXPECT_TRUE(session_->WaitForText("typed after")) << session_->Text();
+}
+
+TEST_F(TerminalHostTest, CtrlZSuspendsAndFgRedrawsEverything) {
+  StartInShell("text");
+  ASSERT_TRUE(session_->WaitForText("keys:")) << session_->Text();
+  session_->Type("ab");
+  ASSERT_TRUE(session_->WaitForText("keys:ab")) << session_->Text();
+  session_->Keys("C-z");
+  // The shell has the terminal again, as after an exit, and the program is stopped.
+  ASSERT_TRUE(session_->WaitForText("Stopped")) << session_->Text();
+  EXPECT_FALSE(session_->AlternateScreen());
+  EXPECT_EQ(session_->Text().find("keys:"), std::string::npos);
+  session_->Type("echo typed");
+  session_->Keys("Enter");
+  ASSERT_TRUE(session_->WaitForText("typed\nREADY")) << session_->Text();
+  session_->Type("fg");
+  session_->Keys("Enter");
+  // The screen comes back whole, though nothing on it changed while the program was stopped.
+  ASSERT_TRUE(session_->WaitForText("keys:ab")) << session_->Text();
+  EXPECT_TRUE(session_->AlternateScreen());
+  EXPECT_EQ(session_->Lines()[0].substr(35, 10), "Velmo test");
+  EXPECT_EQ(session_->Cells()[0][0].background, grey);
+  // Keys still arrive, and the way out is as before.
+  session_->Type("c");
+  ASSERT_TRUE(session_->WaitForText("keys:abc")) << session_->Text();
+  session_->Keys("Escape");
+  ASSERT_TRUE(session_->WaitForText("bye")) << session_->Text();
+  EXPECT_FALSE(session_->AlternateScreen());
+}
+
+TEST_F(TerminalHostTest, ASanitizerReportOfAFaultReachesItsFile) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not a sanitized build";
+#endif
+  Start("fault");
+  ASSERT_TRUE(session_->WaitForText("keys:")) << session_->Text();
+  session_->Keys("Space");
+  ASSERT_TRUE(session_->WaitForText("EXIT=")) << session_->Text();
+  EXPECT_FALSE(session_->AlternateScreen());
+  const std::string reports = session_->TakeSanitizerReports();
+  EXPECT_NE(reports.find("SEGV on unknown address"), std::string::npos) << reports;
 }
 
 TEST_F(TerminalHostTest, ResizeRedrawsOrShowsANotice) {

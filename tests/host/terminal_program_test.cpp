@@ -140,3 +140,39 @@ TEST(TerminalProgramFatalTest, AFatalErrorRestoresTheTerminalAndShowsItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalProgramRefusedTest, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(VelmoPath())) GTEST_SKIP() << "velmo is not built";
+  const struct {
+    const char* term;
+    const char* named;
+  } cases[] = {{"TERM=dumb", "(TERM=dumb)"},
+               {"TERM=", "(TERM is not set)"},
+               {"TERM=no-such-terminal", "(no terminfo entry for TERM=no-such-terminal)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TmuxSession session(VelmoPath() + " --display=terminal --mute", 120, 25, c.term);
+    ASSERT_TRUE(session.WaitForText("EXIT=2")) << session.Text();
+    EXPECT_FALSE(session.AlternateScreen());
+    const std::string expected = std::string("velmo: the terminal cannot place the cursor ") + c.named +
+                                 "; use --display=none\nEXIT=2\n";
+    EXPECT_TRUE(session.Text().starts_with(expected)) << session.Text();
+  }
+}
+
+TEST(TerminalProgramRefusedTest, AutoPassesOverSuchATerminal) {
+  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  if (!std::filesystem::exists(VelmoPath())) GTEST_SKIP() << "velmo is not built";
+  testing_support::TemporaryDirectory files;
+  // No desktop either: the run is headless, and its key script ends it.
+  TmuxSession session("cd " + files.Path() + " && unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER && " + VelmoPath() +
+                          " --mute",
+                      80, 25, "TERM=dumb");
+  ASSERT_TRUE(session.WaitForText("EXIT=0")) << session.Text();
+  EXPECT_NE(session.Text().find("the run is headless"), std::string::npos) << session.Text();
+}
+
+}  // namespace

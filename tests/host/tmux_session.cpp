@@ -1,8 +1,12 @@
 #include "tmux_session.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -120,12 +124,37 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows, cons
     : socket_("velmo-test-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this))),
       columns_(columns),
       rows_(rows) {
-  const std::string shell = "env LANG=C.UTF-8 " + environment + " sh -c " + Quote(command) +
-                            "; echo EXIT=$?; sleep 600";
+  char directory[] = "/tmp/velmo-reports-XXXXXX";
+  if (mkdtemp(directory) == nullptr) throw std::runtime_error("cannot make a directory for sanitizer reports");
+  reportDirectory_ = directory;
+  const auto withLogPath = [&](const char* variable) {
+    const char* value = std::getenv(variable);
+    return std::string(variable) + "=" + Quote(std::string(value ? value : "") + ":log_path=" + reportDirectory_ + "/report") + " ";
+  };
+  const std::string shell = "env LANG=C.UTF-8 " + withLogPath("ASAN_OPTIONS") + withLogPath("UBSAN_OPTIONS") +
+                            environment + " sh -c " + Quote(command) + "; echo EXIT=$?; sleep 600";
   Tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + Quote(shell));
 }
 
-TmuxSession::~TmuxSession() { Tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server");
+  const std::string reports = TakeSanitizerReports();
+  if (!reports.empty()) ADD_FAILURE() << "sanitizer report from the terminal:\n" << reports;
+  std::error_code ignored;
+  std::filesystem::remove_all(reportDirectory_, ignored);
+}
+
+std::string TmuxSession::TakeSanitizerReports() {
+  std::string reports;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(reportDirectory_, ignored)) {
+    std::ostringstream text;
+    text << std::ifstream(entry.path()).rdbuf();
+    reports += text.str();
+    std::filesystem::remove(entry.path(), ignored);
+  }
+  return reports;
+}
 
 std::string TmuxSession::Tmux(const std::string& arguments) {
   return Run("LANG=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");

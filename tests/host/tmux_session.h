@@ -36,8 +36,10 @@ class TmuxSession {
 
   // Starts `command` (run by sh) in a columns x rows terminal with LANG=C.UTF-8 and the
   // given environment assignments ("NAME=value ..."). When the command ends, the pane
-  // shows "EXIT=<status>" and stays.
+  // shows "EXIT=<status>" and stays. A sanitizer's report from anything run there goes to
+  // a file of the session's own (the terminal host holds standard error back).
   TmuxSession(const std::string& command, int columns, int rows, const std::string& environment);
+  // A sanitizer report not taken fails the test.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -57,9 +59,13 @@ class TmuxSession {
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+  // The sanitizer reports written so far, which are then gone.
+  std::string TakeSanitizerReports();
+
  private:
   std::string Tmux(const std::string& arguments);
   std::string socket_;
+  std::string reportDirectory_;
   int columns_, rows_;
 };
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "host/terminal/terminfo.h"
+
 namespace frontend {
 
 namespace {
@@ -48,6 +50,7 @@ TerminalEnvironment TerminalEnvironment::FromProcess() {
                                   Variable("KITTY_WINDOW_ID")};
   environment.insideTmux = !Variable("TMUX").empty();
   environment.tmuxPassthrough = environment.insideTmux && TmuxAllowsPassthrough();
+  environment.colours = LookUpTerminfo(environment.term.c_str()).colours;
   return environment;
 }
 
@@ -117,11 +120,11 @@ Capabilities ChooseCapabilities(std::optional<Graphics> chosen, const QueryAnswe
     capabilities.graphics = FromEnvironment(environment).value_or(Graphics::blocks);
   }
 
-  const bool direct = environment.colorTerm == "truecolor" || environment.colorTerm == "24bit" ||
-                      Contains(environment.term, "direct") || environment.term == "xterm-kitty" || answers.kitty;
-  capabilities.depth = direct                                   ? ColourDepth::direct
-                       : Contains(environment.term, "256color") ? ColourDepth::indexed256
-                                                                : ColourDepth::basic16;
+  // Terminals say they take 24-bit colour in COLORTERM, terminfo says how many others.
+  const bool direct = environment.colorTerm == "truecolor" || environment.colorTerm == "24bit";
+  capabilities.depth = direct                        ? ColourDepth::direct
+                       : environment.colours >= 256 ? ColourDepth::indexed256
+                                                    : ColourDepth::basic16;
   return capabilities;
 }
 

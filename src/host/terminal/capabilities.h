@@ -21,6 +21,7 @@ struct TerminalEnvironment {
   std::string term, colorTerm, termProgram, kittyWindowId;
   bool insideTmux = false;
   bool tmuxPassthrough = false;  // tmux's allow-passthrough is on
+  int colours = 0;               // what terminfo says for $TERM
   static TerminalEnvironment FromProcess();
 };
 

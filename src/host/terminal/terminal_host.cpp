@@ -4,11 +4,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/terminfo.h"
 #include "host/window/speaker_audio.h"
 #include "pc/keyboard.h"
 
@@ -28,29 +30,52 @@ int64_t CoarseNowMs() {
 int64_t PresentIntervalMs(Graphics graphics) { return graphics == Graphics::blocks ? 40 : 100; }
 
 constexpr int queryTimeoutMs = 200;
+// How long after the query a reply that missed its time may still come in among the keys.
+constexpr int lateReplyMs = 2000;
+
+// Why the terminal named by $TERM cannot show the screen; empty when it can.
+std::string Unusable() {
+  const char* type = std::getenv("TERM");
+  const TerminfoEntry entry = LookUpTerminfo(type);
+  if (entry.addressesCursor) return {};
+  const std::string which = type == nullptr || *type == '\0' ? "TERM is not set"
+                            : entry.found                    ? std::string("TERM=") + type
+                                                             : std::string("no terminfo entry for TERM=") + type;
+  return "the terminal cannot place the cursor (" + which + "); use --display=none";
+}
 
 }  // namespace
 
-std::unique_ptr<TerminalHost> TerminalHost::Open(const TerminalOptions& options) {
+std::unique_ptr<TerminalHost> TerminalHost::Open(const TerminalOptions& options, std::string* whyNot) {
+  if (!isatty(0) || !isatty(1)) return nullptr;
+  if (std::string reason = Unusable(); !reason.empty()) {
+    if (whyNot) *whyNot = reason;
+    return nullptr;
+  }
   std::unique_ptr<TerminalSession> session = TerminalSession::Open();
   if (!session) return nullptr;
   const TerminalEnvironment environment = TerminalEnvironment::FromProcess();
   QueryAnswers answers;
+  bool replyLate = false;
   if (!options.graphics && !environment.insideTmux) {
-    answers = ParseQueryAnswers(session->Ask(terminalQuery, QueryAnswered, queryTimeoutMs));
+    const std::string replies = session->Ask(terminalQuery, QueryAnswered, queryTimeoutMs);
+    answers = ParseQueryAnswers(replies);
+    replyLate = !QueryAnswered(replies);
   }
   const Capabilities capabilities = ChooseCapabilities(options.graphics, answers, environment);
   int wakeFds[2];
   if (pipe(wakeFds) != 0) return nullptr;  // no way to stop a key reader
-  return std::unique_ptr<TerminalHost>(new TerminalHost(std::move(session), capabilities, options.mute, wakeFds));
+  return std::unique_ptr<TerminalHost>(
+      new TerminalHost(std::move(session), capabilities, options.mute, replyLate, wakeFds));
 }
 
 TerminalHost::TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute,
-                           const int wakeFds[2])
+                           bool replyLate, const int wakeFds[2])
     : session_(std::move(session)),
       capabilities_(capabilities),
       screen_(capabilities),
       mute_(mute),
+      replyLate_(replyLate),
       wakeFds_{wakeFds[0], wakeFds[1]} {
   if (!mute_) audio_ = SpeakerAudio::Open();
   reader_ = std::thread(&TerminalHost::ReadKeys, this);
@@ -68,11 +93,17 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::ReadKeys() {
   const char* terminalName = std::getenv("TERM");
   KeyDecoder decoder(terminalName ? terminalName : "xterm");
+  decoder.ExpectReply(replyLate_);
+  const int64_t replyDeadlineMs = CoarseNowMs() + lateReplyMs;
   KeyDecoder::Status status = KeyDecoder::Status::none;
   while (true) {
+    if (decoder.ReplyExpected() && CoarseNowMs() >= replyDeadlineMs) decoder.ExpectReply(false);
     pollfd fds[2] = {{session_->InputFd(), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
     const bool incomplete = status == KeyDecoder::Status::incomplete;
-    const int ready = poll(fds, 2, incomplete ? KeyDecoder::escapeWaitMs : -1);
+    const int timeoutMs = incomplete                 ? KeyDecoder::escapeWaitMs
+                          : decoder.ReplyExpected() ? static_cast<int>(std::max<int64_t>(0, replyDeadlineMs - CoarseNowMs()))
+                                                    : -1;
+    const int ready = poll(fds, 2, timeoutMs);
     if (ready < 0) continue;  // a signal (a resize)
     if (fds[1].revents) return;
     std::deque<KeyEvent> events;
@@ -89,7 +120,11 @@ void TerminalHost::ReadKeys() {
       status = decoder.Next(event);
     }
     while (status == KeyDecoder::Status::key) {
-      events.push_back(event);
+      if (event.kind == KeyEvent::Kind::suspend) {
+        session_->Suspend();
+      } else {
+        events.push_back(event);
+      }
       status = decoder.Next(event);
     }
     // When the terminal is gone nobody can type any more: that ends the program.
@@ -123,7 +158,7 @@ bool TerminalHost::DeliverKeys(pc::Machine& machine) {
 }
 
 void TerminalHost::Present(pc::Machine& machine) {
-  if (session_->TakeResized()) screen_.Invalidate();
+  if (session_->TakeScreenLost()) screen_.Invalidate();
   const std::string frame = screen_.Frame(machine.Scanout(), session_->Size());
   if (!frame.empty()) session_->Write(frame);
   lastPresentMs_ = CoarseNowMs();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "host/terminal/capabilities.h"
@@ -28,8 +29,9 @@ struct TerminalOptions {
 
 class TerminalHost : public pc::Host {
  public:
-  // nullptr when standard input and output are not a terminal.
-  static std::unique_ptr<TerminalHost> Open(const TerminalOptions& options);
+  // nullptr when standard input and output are not a terminal, or (with the reason in
+  // whyNot) when it is one the screen cannot be drawn on.
+  static std::unique_ptr<TerminalHost> Open(const TerminalOptions& options, std::string* whyNot = nullptr);
   ~TerminalHost() override;
 
   void WaitForKey(pc::Machine& machine) override;
@@ -39,7 +41,7 @@ class TerminalHost : public pc::Host {
 
  private:
   TerminalHost(std::unique_ptr<TerminalSession> session, const Capabilities& capabilities, bool mute,
-               const int wakeFds[2]);
+               bool replyLate, const int wakeFds[2]);
   void ReadKeys();
   bool DeliverKeys(pc::Machine& machine);  // true if any key (or a break) was handed over
   void Present(pc::Machine& machine);
@@ -49,6 +51,7 @@ class TerminalHost : public pc::Host {
   TerminalScreen screen_;
   std::unique_ptr<SpeakerAudio> audio_;
   bool mute_;
+  bool replyLate_;  // the query's answers had not all come when it stopped waiting
   int64_t lastPresentMs_ = 0;
 
   // Keys travel from the reader thread to the machine through this queue; `keysWaiting_`

@@ -14,6 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMO_SANITIZED 1
+#endif
+#endif
+#ifdef VELMO_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace frontend {
 
 namespace {
@@ -24,10 +35,11 @@ struct SavedState {
   int terminalFd = -1;  // the terminal, which standard output was
   int errorFd = -1;       // standard error as it was, if it is the terminal too
   int heldOutputFd = -1;  // where standard output and error go meanwhile
-  termios modes{};
+  termios modes{}, raw{};
+  struct sigaction previous[NSIG]{};  // the handlers before ours
 };
 SavedState saved;
-std::atomic<bool> resized = false;
+std::atomic<bool> screenLost = false;
 
 constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
 // Normal screen, pen, cursor shape and visibility, autowrap back.
@@ -50,13 +62,20 @@ void WriteAll(int fd, const char* data, size_t size) {
   }
 }
 
-void OnFatalSignal(int signalNumber) {
+constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// The terminal is given back, then the signal goes where it went before (the default, or a
+// sanitizer's handler that reports the fault): a fault by returning to the instruction that
+// caused it, any other signal by sending it again.
+void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
   TerminalSession::Restore();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
+  sigaction(signalNumber, &saved.previous[signalNumber], nullptr);
+  const bool fault = signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
+                     signalNumber == SIGILL;
+  if (!fault || info == nullptr || info->si_code <= 0) raise(signalNumber);
 }
 
-void OnResize(int) { resized = true; }
+void OnResize(int) { screenLost = true; }
 
 void RestoreAfterExit() {
   std::fflush(stdout);  // exit() flushes only after its handlers have run
@@ -66,14 +85,19 @@ void RestoreAfterExit() {
 void InstallHandlers() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = OnFatalSignal;
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-    sigaction(signalNumber, &action, nullptr);
-  }
+  action.sa_sigaction = OnFatalSignal;
+  action.sa_flags = SA_SIGINFO;
+  for (int signalNumber : fatalSignals) sigaction(signalNumber, &action, &saved.previous[signalNumber]);
+  action = {};
   action.sa_handler = OnResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
+#ifdef VELMO_SANITIZED
+  // A sanitizer's report goes to standard error, which is held: the terminal is given back
+  // and the report shown before the process dies.
+  __sanitizer_set_death_callback(TerminalSession::Restore);
+#endif
 }
 
 }  // namespace
@@ -103,6 +127,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  saved.raw = raw;
   tcsetattr(0, TCSAFLUSH, &raw);
   saved.active = true;
   InstallHandlers();
@@ -131,7 +156,21 @@ void TerminalSession::Restore() {
   if (saved.errorFd >= 0) close(saved.errorFd);
 }
 
-void TerminalSession::Write(std::string_view bytes) { WriteAll(saved.terminalFd, bytes.data(), bytes.size()); }
+void TerminalSession::Write(std::string_view bytes) {
+  std::lock_guard lock(writing_);
+  WriteAll(saved.terminalFd, bytes.data(), bytes.size());
+}
+
+void TerminalSession::Suspend() {
+  std::lock_guard lock(writing_);
+  WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
+  tcsetattr(0, TCSADRAIN, &saved.modes);
+  // Stops the whole process, as Ctrl-Z does to any program, until the shell's fg.
+  raise(SIGTSTP);
+  tcsetattr(0, TCSAFLUSH, &saved.raw);
+  WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
+  screenLost = true;
+}
 
 std::string TerminalSession::Ask(std::string_view query, bool (*answered)(std::string_view), int timeoutMs) {
   Write(query);
@@ -156,7 +195,7 @@ TerminalSize TerminalSession::Size() const {
   return TerminalSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
-bool TerminalSession::TakeResized() { return resized.exchange(false); }
+bool TerminalSession::TakeScreenLost() { return screenLost.exchange(false); }
 
 }  // namespace frontend
 
