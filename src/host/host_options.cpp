@@ -51,13 +51,13 @@ bool Apply(std::string_view name, std::optional<std::string_view> value, HostOpt
     return false;
   }
   if (name == "display") {
-    if (std::ranges::find(displayNames, *value) != displayNames.end()) {
+    if (std::find(displayNames.begin(), displayNames.end(), *value) != displayNames.end()) {
       options.display = *value;
       return true;
     }
     error = word + ": the display is none, auto, terminal or window";
   } else if (name == "graphics") {
-    if (std::ranges::find(graphicsNames, *value) != graphicsNames.end()) {
+    if (std::find(graphicsNames.begin(), graphicsNames.end(), *value) != graphicsNames.end()) {
       options.graphics = *value;
       return true;
     }

@@ -1,0 +1,50 @@
+# The web page (make web): the program, the emulated PC and the browser host compiled to
+# WebAssembly by Emscripten, with the page and the bundled samples beside it.
+
+# Build-time programs run under node, on the real file system.
+# (Synchronous compilation: this emscripten fetches the .wasm asynchronously whenever
+# fetch exists, which node 18+ has, and its fetch takes no file paths.)
+target_link_options(velmo_generatemaps PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+
+find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(text_fonts /usr/share/fonts/pc/Px_IBM_VGA9.ttf /usr/share/fonts/pc/Px_IBM_EGA8.ttf)
+foreach(font ${text_fonts})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is missing: the page's text font comes from Debian's fonts-pc")
+  endif()
+endforeach()
+
+add_executable(velmo_web
+  src/host/web/main.cpp src/host/web/browser_host.cpp src/host/web/dom_keys.cpp
+  src/host/host_options.cpp src/host/key_script.cpp
+  src/host/window/text_font.cpp src/host/window/view.cpp
+  src/host/terminal/colours.cpp src/host/terminal/cp437.cpp src/host/terminal/dos_key.cpp)
+target_include_directories(velmo_web PRIVATE ${PROJECT_SOURCE_DIR}/src ${STB_INCLUDE_DIR})
+target_link_libraries(velmo_web PRIVATE velmo_program velmo_pc)
+set_target_properties(velmo_web PROPERTIES OUTPUT_NAME velmo SUFFIX .js)
+# The fonts go into the module at the paths the window display reads them from, so that
+# the text is drawn from the same glyphs.
+set(font_embeds)
+foreach(font ${text_fonts})
+  list(APPEND font_embeds "SHELL:--embed-file ${font}@${font}")
+endforeach()
+target_link_options(velmo_web PRIVATE
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Velmo -sEXIT_RUNTIME=1
+  -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sEXPORTED_RUNTIME_METHODS=FS ${font_embeds})
+set_property(TARGET velmo_web APPEND PROPERTY LINK_DEPENDS ${text_fonts})
+
+# The page: web/index.html with the page's script and the list of samples written in.
+file(GLOB sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.GIF)
+set(sample_names)
+foreach(sample ${sample_files})
+  get_filename_component(name ${sample} NAME)
+  list(APPEND sample_names ${name})
+endforeach()
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/index.html -DSCRIPT=${PROJECT_SOURCE_DIR}/web/page.js
+    "-DSAMPLES=${sample_names}" -DOUTPUT=${PROJECT_BINARY_DIR}/index.html -P ${PROJECT_SOURCE_DIR}/web/assemble_page.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/samples
+  COMMAND ${CMAKE_COMMAND} -E copy ${sample_files} ${PROJECT_BINARY_DIR}/samples/
+  DEPENDS web/index.html web/page.js web/assemble_page.cmake ${sample_files} VERBATIM)
+add_custom_target(velmo_page ALL DEPENDS ${PROJECT_BINARY_DIR}/index.html)
