@@ -17,7 +17,7 @@ packages = @tools/ensure-packages.sh $(1)
 configure = @cmake -S . -B $(1) $(2) >/dev/null
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all velmo run test bench install uninstall clean
+.PHONY: all velmo run test bench web web-run install uninstall clean
 
 all: velmo
 
@@ -45,6 +45,25 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	for b in $(BENCH_BUILD)/*_bench; do $$b; done
 
+# The web page in build-web/: the program and the emulated PC compiled to WebAssembly by
+# Debian's Emscripten. Its em++ runs node, which finds Debian's JavaScript modules only
+# through NODE_PATH; emcmake is left out because it hands CMake a node option that current
+# node refuses.
+WEB_BUILD := build-web
+WEB_PORT ?= 8000
+web_env := NODE_PATH=/usr/share/nodejs
+
+web:
+	$(call packages,web)
+	@$(web_env) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMO_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake >/dev/null
+	$(web_env) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine only.
+web-run: web
+	@echo "Velmo's page: http://localhost:$(WEB_PORT)/  (Ctrl-C stops the server)"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 # What install puts under $(DESTDIR)$(PREFIX) and uninstall takes away again.
 bindir := $(DESTDIR)$(PREFIX)/bin
 man1dir := $(DESTDIR)$(PREFIX)/share/man/man1
@@ -61,4 +80,4 @@ uninstall:
 	rmdir --ignore-fail-on-non-empty $(sampledir) $(dir $(sampledir))
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

@@ -20,6 +20,7 @@ const velmo = window.velmo = {
   status: null,     // its exit status once it has ended
   frames: null,     // set to [] to keep a copy of every picture drawn
   tones: [],        // the speaker's frequencies, in order (0 is silence)
+  pendingKeys: () => (module ? module.velmoKeys.length : 0),  // pressed, not yet taken
 };
 
 const pictures = new Map();  // name -> bytes: the samples, then what was dropped or picked

@@ -1,6 +1,10 @@
 # The web page (make web): the program, the emulated PC and the browser host compiled to
 # WebAssembly by Emscripten, with the page and the bundled samples beside it.
 
+# -O2 against -Os measured in the README's web section.
+set(VELMO_WEB_OPTIMISE -O2 CACHE STRING "the optimisation of the web build")
+set(CMAKE_CXX_FLAGS_RELEASE "${VELMO_WEB_OPTIMISE} -DNDEBUG")
+
 # Build-time programs run under node, on the real file system.
 # (Synchronous compilation: this emscripten fetches the .wasm asynchronously whenever
 # fetch exists, which node 18+ has, and its fetch takes no file paths.)
@@ -22,6 +26,10 @@ add_executable(velmo_web
 target_include_directories(velmo_web PRIVATE ${PROJECT_SOURCE_DIR}/src ${STB_INCLUDE_DIR})
 target_link_libraries(velmo_web PRIVATE velmo_program velmo_pc)
 set_target_properties(velmo_web PROPERTIES OUTPUT_NAME velmo SUFFIX .js)
+# size_t is 32 bits wide in WebAssembly: counters of 64 bits that index vectors are narrowed.
+foreach(library velmo_pc velmo_program velmo_web)
+  target_compile_options(${library} PRIVATE -Wno-shorten-64-to-32)
+endforeach()
 # The fonts go into the module at the paths the window display reads them from, so that
 # the text is drawn from the same glyphs.
 set(font_embeds)

@@ -1,0 +1,184 @@
+// The web page in a real Chromium, checked against the native program's headless runs of
+// the same keys on the same pictures: the same emulated machine, so the same pixels.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  canvasPixels, canvasShows, driveFolder, expectedScreen, fourColourGif, launchBrowser, nativeRun, openPage,
+  serve, untilEnded, untilKeyWait, webBuild,
+} from './support.mjs';
+
+let site, chromium;
+const samples = driveFolder();
+
+before(async () => {
+  site = await serve();
+  chromium = await launchBrowser();
+});
+
+after(async () => {
+  await chromium.browser.close();
+  site.server.close();
+  fs.rmSync(chromium.profile, { recursive: true, force: true });
+});
+
+async function page(query = '') {
+  const opened = await openPage(chromium.browser, site.address, query);
+  await untilKeyWait(opened, 1).catch(() => {});
+  return opened;
+}
+
+async function close(opened) {
+  assert.deepEqual(opened.problems, [], 'no console errors');
+  await opened.close();
+}
+
+async function assertCanvas(opened, expected, what) {
+  const difference = await canvasShows(opened, expected);
+  assert.equal(difference.count, 0, `${what}: ${JSON.stringify(difference)}`);
+}
+
+// Presses `key` once the program has taken the keys before it and waits for a key again;
+// the milliseconds from the press to that key wait.
+async function press(opened, key) {
+  await opened.waitForFunction(() => velmo.waiting && velmo.pendingKeys() === 0, { polling: 5 });
+  const waits = await opened.evaluate(() => velmo.keyWaits);
+  const start = Date.now();
+  await opened.keyboard.press(key);
+  await untilKeyWait(opened, waits + 1);
+  return Date.now() - start;
+}
+
+// Types `text` and Enter; the milliseconds from Enter to the next key wait.
+async function command(opened, text) {
+  await opened.keyboard.type(text);
+  return press(opened, 'Enter');
+}
+
+// A native headless run types one key per key wait: the snapshot after the nth key of its
+// script is snapshot n + 1.
+
+const printed = run => run.stdout.replace(/\n$/, '');
+
+test('the shell shows the files of drive C: as the native display draws them', async () => {
+  const opened = await page();
+  const native = nativeRun(samples, '{Esc}');
+  await assertCanvas(opened, expectedScreen(native, 1), 'the shell');
+  // The page as a person sees it, kept small for the README.
+  await opened.setViewport({ width: 760, height: 560 });
+  await opened.evaluate(() => new Promise(requestAnimationFrame));
+  await opened.screenshot({ path: path.join(webBuild, 'screenshot.png') });
+  await close(opened);
+});
+
+test('a sample typed with Enter shows the native snapshot exactly, F1 the help', async () => {
+  const opened = await page();
+  const native = nativeRun(samples, 'SUNSET.GIF{Enter} {F1}');
+  const milliseconds = await command(opened, 'SUNSET.GIF');
+  console.log(`# Enter to the final picture of SUNSET.GIF: ${milliseconds} ms in the browser`);
+  await assertCanvas(opened, expectedScreen(native, 12), 'SUNSET.GIF');
+  await press(opened, ' ');
+  await press(opened, 'F1');
+  await assertCanvas(opened, expectedScreen(native, 14), 'the help');
+  await close(opened);
+});
+
+test('a dropped GIF joins drive C: under its 8.3 alias, is listed at the next scan, shows right, and its delay takes real time', async () => {
+  const name = 'one second.gif';
+  const picture = fourColourGif(64, 40, (x, y) => ((x >> 3) + (y >> 3)) % 4, 100);
+  const opened = await page();
+  await opened.evaluate(async (fileName, base64) => {
+    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], fileName, { type: 'image/gif' }));
+    const canvas = document.getElementById('canvas');
+    canvas.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    canvas.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }, name, picture.toString('base64'));
+  // The list is read again at the next directory command, which "C:" is.
+  const native = nativeRun(driveFolder({ [name]: picture }), 'C:{Enter}ONESEC~1.GIF{Enter} {Esc}');
+  await command(opened, 'C:');
+  await assertCanvas(opened, expectedScreen(native, 4), 'the list with the dropped picture');
+  const milliseconds = await command(opened, 'ONESEC~1.GIF');
+  await assertCanvas(opened, expectedScreen(native, 17), 'the dropped picture');
+  assert.ok(milliseconds >= 900 && milliseconds <= 1500, `a delay of 1 s took ${milliseconds} ms`);
+  await close(opened);
+});
+
+test('Esc ends the run with the banner under the canvas; the page starts again', async () => {
+  const opened = await page();
+  await opened.keyboard.press('Escape');
+  await untilEnded(opened);
+  const ended = await opened.evaluate(() => ({ status: velmo.status, text: document.getElementById('output').textContent,
+    restart: getComputedStyle(document.getElementById('restart')).display !== 'none' }));
+  const native = nativeRun(samples, '{Esc}');
+  assert.equal(ended.status, native.status);
+  assert.equal(ended.text, printed(native));
+  assert.ok(ended.text.includes('Velmo V'), ended.text);
+  assert.ok(ended.restart);
+  await opened.click('#restart');
+  await opened.waitForFunction(() => velmo.starts === 2 && velmo.waiting, { polling: 5 });
+  await assertCanvas(opened, expectedScreen(native, 1), 'the shell after a restart');
+  await close(opened);
+});
+
+test('Ctrl-C is Ctrl-Break', async () => {
+  const opened = await page();
+  await opened.keyboard.down('Control');
+  await opened.keyboard.press('KeyC');
+  await opened.keyboard.up('Control');
+  await untilEnded(opened);
+  const native = nativeRun(samples, '{Break}');
+  const ended = await opened.evaluate(() => ({ status: velmo.status, text: document.getElementById('output').textContent }));
+  assert.deepEqual(ended, { status: native.status, text: printed(native) });
+  await close(opened);
+});
+
+test('the address opens a picture and chooses the adapter; a bad choice is refused on the page', async () => {
+  const opened = await page('?adapter=vga&open=HILLS16.GIF');
+  const native = nativeRun(samples, '{Esc}', ['--adapter=vga'], ['HILLS16.GIF']);
+  await assertCanvas(opened, expectedScreen(native, 1), 'HILLS16.GIF at start');
+  await close(opened);
+  for (const [query, option] of [['?adapter=hercules', '--adapter=hercules'], ['?adapter=ega&vram=1024', '--vram=1024']]) {
+    const refused = await openPage(chromium.browser, site.address, query);
+    await untilEnded(refused);
+    const ended = await refused.evaluate(() => ({ status: velmo.status, text: document.getElementById('output').textContent }));
+    const hostOptions = query.includes('ega') ? ['--adapter=ega', option] : [option];
+    const nativeRefusal = nativeRun(samples, '{Esc}', hostOptions);
+    assert.deepEqual(ended, { status: nativeRefusal.status, text: nativeRefusal.stderr.replace(/\n$/, '') }, query);
+    await close(refused);
+  }
+});
+
+test('an animation and an interlaced picture display progressively', async () => {
+  const opened = await page();
+  // A slower processor, so that decoding lasts long enough for the 40 ms steps of drawing.
+  const session = await opened.createCDPSession();
+  for (const sample of ['WEAVE.GIF', 'BOUNCE.GIF']) {
+    await opened.evaluate(() => { velmo.frames = []; });
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 12 });
+    await command(opened, sample);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    // For each picture drawn before the final one, how many rows of the final one it shows.
+    const shown = await opened.evaluate(() => {
+      const frames = velmo.frames, final = frames.at(-1), stride = final.width * 4;
+      const rows = frame => {
+        let count = 0;
+        for (let y = 0; y < final.height; ++y) {
+          let same = true;
+          for (let i = y * stride; same && i < (y + 1) * stride; ++i) same = frame.data[i] === final.data[i];
+          count += same ? 1 : 0;
+        }
+        return count;
+      };
+      return { height: final.height,
+        rows: frames.slice(0, -1).filter(f => f.width === final.width && f.height === final.height).map(rows) };
+    });
+    assert.ok(shown.rows.some(rows => rows > 0 && rows < shown.height),
+      `${sample}: rows of the final picture shown before it, of ${shown.height}: ${shown.rows}`);
+    await press(opened, ' ');
+  }
+  await close(opened);
+});

@@ -1,0 +1,209 @@
+// What the web page's tests stand on: a file server for the built page, Chromium driven by
+// puppeteer-core, the native program's headless runs as the reference, PNG files read back.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+export const webBuild = process.env.VELMO_WEB_BUILD;
+const native = process.env.VELMO_NATIVE;
+const textReference = process.env.VELMO_TEXT_REFERENCE;
+export const sampleDirectory = path.join(webBuild, 'samples');
+
+const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves the build folder on a free local port, as any plain file server would.
+export async function serve() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(webBuild, path.normalize(name === '/' ? '/index.html' : name));
+    fs.readFile(file, (error, data) => {
+      if (error || !file.startsWith(webBuild)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The installed Chromium, headless, with a profile of its own and no network of its own.
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
+    defaultViewport: { width: 1600, height: 1300 } });
+  return { browser, profile };
+}
+
+// A fresh page at `query` that fails the test on any console error or page error.
+export async function openPage(browser, address, query = '') {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on('console', message => { if (message.type() === 'error') page.problems.push(message.text()); });
+  page.on('pageerror', error => page.problems.push(error.message));
+  await page.goto(address + query);
+  return page;
+}
+
+// Until the run has started `count` key waits in all and waits now.
+export async function untilKeyWait(page, count, timeout = 60000) {
+  await page.waitForFunction(n => velmo.starts > 0 && velmo.waiting && velmo.keyWaits >= n, { timeout, polling: 5 }, count);
+}
+
+export async function untilEnded(page, timeout = 60000) {
+  await page.waitForFunction(() => velmo.starts > 0 && !velmo.running, { timeout, polling: 5 });
+}
+
+export async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width, height, rgba: Buffer.from(data, 'base64') };
+}
+
+// How many pixels differ (the first one's place in `first`); -1 when the sizes differ.
+export function pixelDifference(actual, expected) {
+  if (actual.width !== expected.width || actual.height !== expected.height) return { count: -1 };
+  let count = 0, first = null;
+  for (let i = 0; i < actual.rgba.length; i += 4) {
+    if (actual.rgba[i] !== expected.rgba[i] || actual.rgba[i + 1] !== expected.rgba[i + 1] ||
+        actual.rgba[i + 2] !== expected.rgba[i + 2]) {
+      count += 1;
+      if (!first) first = { x: (i / 4) % actual.width, y: Math.floor(i / 4 / actual.width) };
+    }
+  }
+  return { count, first };
+}
+
+// The canvas equals `expected` within `withinMs`: a text screen's cursor blinks, so the
+// canvas is looked at until it shows the phase the reference has.
+export async function canvasShows(page, expected, withinMs = 1500) {
+  const end = Date.now() + withinMs;
+  let difference;
+  do {
+    difference = pixelDifference(await canvasPixels(page), expected);
+    if (difference.count === 0) return difference;
+    await new Promise(resolve => setTimeout(resolve, 40));
+  } while (Date.now() < end);
+  return difference;
+}
+
+// An 8-bit RGB or RGBA PNG as RGBA pixels.
+export function readPng(file) {
+  const bytes = fs.readFileSync(file);
+  let offset = 8, width = 0, height = 0, colourType = 0;
+  const compressed = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset), type = bytes.toString('latin1', offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      colourType = body[9];
+      if (body[8] !== 8 || (colourType !== 2 && colourType !== 6) || body[12] !== 0) throw new Error(`${file}: unexpected PNG`);
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    offset += 12 + length;
+  }
+  const channels = colourType === 6 ? 4 : 3, stride = width * channels;
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const paeth = () => {
+        const estimate = left + up - upLeft;
+        const [a, b, c] = [Math.abs(estimate - left), Math.abs(estimate - up), Math.abs(estimate - upLeft)];
+        return a <= b && a <= c ? left : b <= c ? up : upLeft;
+      };
+      const predicted = [0, left, up, (left + up) >> 1, filter === 4 ? paeth() : 0][filter];
+      rows[y * stride + x] = (value + predicted) & 0xFF;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+    rgba[i * 4 + 3] = 255;
+  }
+  return { width, height, rgba };
+}
+
+// A folder holding the samples and `extra` files (name -> bytes), as the page's drive C: does.
+export function driveFolder(extra = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-drive-'));
+  for (const name of fs.readdirSync(sampleDirectory)) fs.copyFileSync(path.join(sampleDirectory, name), path.join(folder, name));
+  for (const [name, bytes] of Object.entries(extra)) fs.writeFileSync(path.join(folder, name), bytes);
+  return folder;
+}
+
+// The native program headless on `folder` as drive C: and its working directory, typing
+// `keys`, its screens kept: { shots, stdout, status }. The environment is empty, as the page's.
+export function nativeRun(folder, keys, hostOptions = [], programArguments = []) {
+  const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-shots-'));
+  const run = spawnSync(native, ['--display=none', `--mount=C:${folder}`, `--keys=${keys}`, `--snapshot=${shots}`,
+    ...hostOptions, ...programArguments], { cwd: folder, env: {}, encoding: 'latin1' });
+  return { shots, stdout: run.stdout, stderr: run.stderr, status: run.status };
+}
+
+// The picture the page must show for native snapshot `number` of a run.
+export function expectedScreen(run, number) {
+  const base = path.join(run.shots, String(number).padStart(4, '0'));
+  if (fs.existsSync(`${base}.png`)) return readPng(`${base}.png`);
+  const drawn = `${base}-drawn.png`;
+  execFileSync(textReference, [`${base}.txt`, drawn]);
+  return readPng(drawn);
+}
+
+// A GIF of `width` x `height` in four colours, pixel (x, y) coloured pattern(x, y), with a
+// delay after the image in hundredths of a second. Its LZW data restarts the code table
+// every two codes, so that every code is three bits wide.
+export function fourColourGif(width, height, pattern, delayHundredths) {
+  const bytes = [...Buffer.from('GIF89a'), width & 255, width >> 8, height & 255, height >> 8, 0x81, 0, 0,
+    0, 0, 0, 255, 255, 255, 200, 30, 30, 30, 60, 200];
+  bytes.push(0x21, 0xF9, 4, 0, delayHundredths & 255, delayHundredths >> 8, 0, 0);
+  bytes.push(0x2C, 0, 0, 0, 0, width & 255, width >> 8, height & 255, height >> 8, 0, 2);
+  const clear = 4, stop = 5, codes = [];
+  for (let i = 0; i < width * height; ++i) {
+    if (i % 2 === 0) codes.push(clear);
+    codes.push(pattern(i % width, Math.floor(i / width)));
+  }
+  codes.push(stop);
+  const data = [];
+  let accumulator = 0, bits = 0;
+  for (const code of codes) {
+    accumulator |= code << bits;
+    bits += 3;
+    while (bits >= 8) {
+      data.push(accumulator & 255);
+      accumulator >>= 8;
+      bits -= 8;
+    }
+  }
+  if (bits > 0) data.push(accumulator & 255);
+  for (let i = 0; i < data.length; i += 255) {
+    const block = data.slice(i, i + 255);
+    bytes.push(block.length, ...block);
+  }
+  bytes.push(0, 0x3B);
+  return Buffer.from(bytes);
+}
