@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/numbers.h"
 #include "frame/settings.h"
 #include "shell/screen.h"
 #include "video/svga.h"
+#include "video/svga_chipsets.h"
 
 int16_t wordIndex = 0;
 const char* optionValue = nullptr;
@@ -50,40 +52,25 @@ constexpr FieldOption flagOptions[] = {
     {'Z', &ViewSettings::pseudoColor},
 };
 
+// The plain modes; the chipset names come from the chipset table.
 struct VideoModeName {
   const char* name;
   int16_t videoType;
-  bool SvgaChipset::*chipset;  // null for a plain mode
 };
 
 constexpr VideoModeName videoModeNames[] = {
-    {"EGA", EGA, nullptr},
-    {"EGA16", EGA, nullptr},
-    {"VGA", VGA, nullptr},
-    {"VGA16", VGA16, nullptr},
-    {"VGA256", VGA256, nullptr},
-    {"VGA256X", VGA256X, nullptr},
-    {"SVGA", SVGA, nullptr},
-    {"aheada", SVGACHIP, &SvgaChipset::aheada},
-    {"aheadb", SVGACHIP, &SvgaChipset::aheadb},
-    {"ativga", SVGACHIP, &SvgaChipset::ativga},
-    {"chipstech", SVGACHIP, &SvgaChipset::chipstech},
-    {"everex", SVGACHIP, &SvgaChipset::everex},
-    {"oaktech", SVGACHIP, &SvgaChipset::oaktech},
-    {"paradise", SVGACHIP, &SvgaChipset::paradise},
-    {"trident", SVGACHIP, &SvgaChipset::trident},
-    {"tseng", SVGACHIP, &SvgaChipset::tseng},
-    {"tseng4", SVGACHIP, &SvgaChipset::tseng4},
-    {"video7", SVGACHIP, &SvgaChipset::video7},
+    {"EGA", EGA},       {"EGA16", EGA},         {"VGA", VGA}, {"VGA16", VGA16},
+    {"VGA256", VGA256}, {"VGA256X", VGA256X}, {"SVGA", SVGA},
 };
 
 char Lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool Samename(const char* text, const char* name) {
-  for (; *text != '\0' && *name != '\0'; ++text, ++name) {
-    if (Lowercase(*text) != Lowercase(*name)) return false;
+bool Samename(const char* text, std::string_view name) {
+  size_t at = 0;
+  for (; text[at] != '\0' && at < name.size(); ++at) {
+    if (Lowercase(text[at]) != Lowercase(name[at])) return false;
   }
-  return *text == *name;
+  return text[at] == '\0' && at == name.size();
 }
 
 int Wordlength(const char* const* words, int index) {
@@ -187,7 +174,13 @@ int16_t Selectvideomode(const char* text) {
   for (const VideoModeName& mode : videoModeNames) {
     if (Samename(text, mode.name)) {
       VideoType = mode.videoType;
-      if (mode.chipset != nullptr) svgaChipset.*mode.chipset = true;
+      return 0;
+    }
+  }
+  for (const SvgaChipsetRow& chipset : svgaChipsets) {
+    if (chipset.named && Samename(text, chipset.name)) {
+      VideoType = SVGACHIP;
+      svgaChipset.*chipset.flag = true;
       return 0;
     }
   }

@@ -73,6 +73,7 @@ Machine::Machine(const MachineConfig& config) : config_(config), devices_(std::m
 
   // The machine starts as after power-on: the BIOS has set text mode 3.
   d.bios->SetStandardMode(0x03, true);
+  if (Chipset* chip = d.video->Chip()) chip->PowerOn(*d.bios);
 
   d.console = std::make_unique<Console>(*this);
   d.keyboard = std::make_unique<Keyboard>(*this);

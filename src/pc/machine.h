@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/svga/board_list.h"
+
 namespace pc {
 
 class PortBus;
@@ -22,11 +24,10 @@ class Speaker;
 class FarHeap;
 class Dos;
 
-// Which display adapter is plugged in.
-enum class AdapterKind {
-  ega, vga,
-  aheada, aheadb, ativga, chipstech, cirrus, everex, oaktech, paradise, trident, tseng, tseng4, video7,
-};
+// Which display adapter is plugged in: one kind per row of the board list.
+#define PC_BOARD_KIND(kind, ...) kind,
+enum class AdapterKind { PC_DISPLAY_BOARDS(PC_BOARD_KIND) };
+#undef PC_BOARD_KIND
 
 struct Mount {
   char letter = 'C';     // drive letter, upper case

@@ -9,7 +9,6 @@ int16_t currentBank = 0;
 namespace {
 
 constexpr uint16_t miscWrite = 0x3C2, miscRead = 0x3CC;
-constexpr uint16_t aheadExtension = 0x3D0;
 constexpr uint16_t atiIndex = 0x1CE;
 constexpr uint16_t chipsSetup = 0x46E8, chipsEnable = 0x0103, chipsIndex = 0x3D6;
 constexpr uint16_t oakData = 0x3DF;
@@ -37,12 +36,13 @@ void Setmiscpage(bool set) {
 
 }  // namespace
 
+// Bank bit 0 is Miscellaneous Output bit 5, bits 1-3 are bits 0-2 of GR0D, which answers
+// only while GR0F holds the extension-enable bit.
 void Aheadabank(int16_t bank) {
   pc::Outport(graphicsIndex, Indexed(0x0F, 0x20));
   Setmiscpage((bank & 1) != 0);
-  pc::Outportb(graphicsData, 0x00);
-  const int value = (pc::Inportb(aheadExtension) & 0xF8) | (bank >> 1);
-  pc::Outport(graphicsData, Indexed(0x00, value));
+  const int value = (Readindexed(graphicsIndex, 0x0D) & 0xF8) | (bank >> 1 & 0x07);
+  pc::Outport(graphicsIndex, Indexed(0x0D, value));
   pc::Enable();
 }
 

@@ -1,7 +1,10 @@
 #include "video/svga.h"
 
+#include <stdexcept>
+
 #include "pc/pc.h"
 #include "video/bank.h"
+#include "video/svga_chipsets.h"
 
 SvgaChipset svgaChipset;
 bool svgaDetected = false;
@@ -37,14 +40,14 @@ pc::Registers Callbios(uint16_t ax, uint16_t bx) {
   return registers;
 }
 
-void Found(bool SvgaChipset::*flag, BankRoutine routine) {
+void Found(bool SvgaChipset::*flag) {
   svgaChipset.*flag = true;
-  bankRoutine = routine;
+  bankRoutine = Chipsetrow(flag).bankRoutine;
 }
 
 bool Probeati() {
   if (pc::Peek(biosSegment, 0x0040) != 0x3133) return false;  // ROM text "31"
-  Found(&SvgaChipset::ativga, Ativgabank);
+  Found(&SvgaChipset::ativga);
   pc::Disable();
   const uint8_t memory = Readindexed(atiIndex, 0xBB);
   pc::Enable();
@@ -55,24 +58,24 @@ bool Probeati() {
 bool Probeeverex() {
   const pc::Registers reply = Callbios(0x7000, 0);
   if (reply.al() != 0x70) return false;
-  Found(&SvgaChipset::everex, Everexbank);
+  Found(&SvgaChipset::everex);
   has512k = (reply.ch() & 0xC0) != 0;
   const uint16_t model = reply.dx & 0xFFF0;
-  if (model == 0x6780 || model == 0x2360) Found(&SvgaChipset::trident, Tridentbank);
+  if (model == 0x6780 || model == 0x2360) Found(&SvgaChipset::trident);
   return true;
 }
 
 bool Probetrident() {
   const uint8_t version = Readindexed(sequencerIndex, 0x0B);
   if (version < 0x02 || version > 0x0F) return false;
-  Found(&SvgaChipset::trident, Tridentbank);
+  Found(&SvgaChipset::trident);
   has512k = true;
   return true;
 }
 
 bool Probevideo7() {
   if (Callbios(0x6F00, 0).bx != 0x5637) return false;  // "V7"
-  Found(&SvgaChipset::video7, Video7bank);
+  Found(&SvgaChipset::video7);
   has512k = (Callbios(0x6F07, 0).ah() & 0x7F) > 1;
   return true;
 }
@@ -91,7 +94,7 @@ bool Probecirrus() {
     cirrus = pc::Inportb(sequencerData) == 0x01;
   }
   pc::Outport(crtcIndex, Indexed(0x0C, startHigh));
-  if (cirrus) Found(&SvgaChipset::cirrus, Emptybank);
+  if (cirrus) Found(&SvgaChipset::cirrus);
   return cirrus;
 }
 
@@ -124,7 +127,7 @@ bool Probeparadise() {
   if (Readindexed(graphicsIndex, 0x09) != 0) return false;
   pc::Outport(graphicsIndex, Indexed(0x0F, 0x05));
   if (!Paradisebankpasses(0x1234) || !Paradisebankpasses(0x4321)) return false;
-  Found(&SvgaChipset::paradise, Paradisebank);
+  Found(&SvgaChipset::paradise);
   has512k = (Readindexed(graphicsIndex, 0x0B) & 0x80) != 0;
   return true;
 }
@@ -132,7 +135,7 @@ bool Probeparadise() {
 bool Probechipstech() {
   const pc::Registers reply = Callbios(0x5F00, 0);
   if (reply.al() != 0x5F) return false;
-  Found(&SvgaChipset::chipstech, Chipstechbank);
+  Found(&SvgaChipset::chipstech);
   has512k = reply.bh() >= 1;
   return true;
 }
@@ -161,8 +164,8 @@ bool Probetseng() {
   const uint8_t kept = pc::Inportb(tsengSegmentSelect);
   if (!Segmentholds(0xAA) || !Segmentholds(0x55)) return false;
   pc::Outportb(tsengSegmentSelect, kept);
-  Found(&SvgaChipset::tseng, Tsengbank);
-  if (et4000) Found(&SvgaChipset::tseng4, Tseng4bank);
+  Found(&SvgaChipset::tseng);
+  if (et4000) Found(&SvgaChipset::tseng4);
   has512k = true;
   return true;
 }
@@ -172,9 +175,9 @@ bool Probeahead() {
   // Real hardware wants a short I/O delay before the read; the emulated bus needs none.
   const uint8_t version = pc::Inportb(graphicsData);
   if (version == 0x21) {
-    Found(&SvgaChipset::aheadb, Aheadbbank);
+    Found(&SvgaChipset::aheadb);
   } else if (version == 0x20) {
-    Found(&SvgaChipset::aheada, Aheadabank);
+    Found(&SvgaChipset::aheada);
   } else {
     return false;
   }
@@ -182,9 +185,21 @@ bool Probeahead() {
   return true;
 }
 
+// The index port reads back the index in bits 0-4 and the chip version in bits 5-7:
+// 0 (OTI-037C), 2 (067), 5 (077) or 7 (057). An undecoded port reads FFh, which fails the
+// read-back of index 0Dh.
+bool Oakanswers() {
+  constexpr uint8_t probeIndex = 0x0D;
+  pc::Outportb(oakIndex, probeIndex);
+  const uint8_t answer = pc::Inportb(oakIndex);
+  if ((answer & 0x1F) != probeIndex) return false;
+  const int version = answer >> 5;
+  return version == 0 || version == 2 || version == 5 || version == 7;
+}
+
 bool Probeoak() {
-  if ((pc::Inportb(oakIndex) & 0xE0) != 0x60) return false;
-  Found(&SvgaChipset::oaktech, Oaktechbank);
+  if (!Oakanswers()) return false;
+  Found(&SvgaChipset::oaktech);
   has512k = (Readindexed(oakIndex, 0x0D) & 0x80) != 0;
   return true;
 }
@@ -209,24 +224,19 @@ int16_t Detectsvga() {
   return svgaFound;
 }
 
+const SvgaChipsetRow& Chipsetrow(bool SvgaChipset::*flag) {
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (row.flag == flag) return row;
+  }
+  throw std::logic_error("a super-VGA flag without its row");
+}
+
 void Selectsvga() {
-  struct Choice {
-    bool SvgaChipset::*flag;
-    BankRoutine routine;
-  };
-  static constexpr Choice choices[] = {
-      {&SvgaChipset::aheada, Aheadabank},     {&SvgaChipset::aheadb, Aheadbbank},
-      {&SvgaChipset::ativga, Ativgabank},     {&SvgaChipset::chipstech, Chipstechbank},
-      {&SvgaChipset::cirrus, Emptybank},      {&SvgaChipset::everex, Everexbank},
-      {&SvgaChipset::oaktech, Oaktechbank},   {&SvgaChipset::paradise, Paradisebank},
-      {&SvgaChipset::trident, Tridentbank},   {&SvgaChipset::tseng, Tsengbank},
-      {&SvgaChipset::tseng4, Tseng4bank},     {&SvgaChipset::video7, Video7bank},
-  };
   currentBank = 0;
   svgaDetected = true;
-  for (const Choice& choice : choices) {
-    if (svgaChipset.*choice.flag) {
-      bankRoutine = choice.routine;
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (svgaChipset.*row.flag) {
+      bankRoutine = row.bankRoutine;
       return;
     }
   }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "frame/settings.h"
 #include "frame/state.h"
 #include "frame/words.h"
 #include "video/svga.h"
+#include "video/svga_chipsets.h"
 
 namespace {
 
@@ -110,37 +114,38 @@ TEST_F(OptionsTest, NextoptionReturnsLettersOutsideTheString) {
   }
 }
 
-struct ModeCase {
-  const char* name;
-  int16_t videoType;
-  bool SvgaChipset::*chipset;
-};
+// Which flags are set, by name, in the chipset table's order.
+std::string Setflags() {
+  std::string names;
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (svgaChipset.*row.flag) names += std::string(names.empty() ? "" : " ") + std::string(row.name);
+  }
+  return names;
+}
 
 TEST_F(OptionsTest, SelectvideomodeKnowsEveryNameInAnyCase) {
-  const ModeCase cases[] = {
-      {"ega", EGA, nullptr},          {"EGA16", EGA, nullptr},         {"Vga", VGA, nullptr},
-      {"vga16", VGA16, nullptr},      {"VGA256", VGA256, nullptr},     {"vga256x", VGA256X, nullptr},
-      {"VgA256X", VGA256X, nullptr},  {"svga", SVGA, nullptr},
-      {"AHEADA", SVGACHIP, &SvgaChipset::aheada},       {"aheadb", SVGACHIP, &SvgaChipset::aheadb},
-      {"ativga", SVGACHIP, &SvgaChipset::ativga},       {"ChipsTech", SVGACHIP, &SvgaChipset::chipstech},
-      {"everex", SVGACHIP, &SvgaChipset::everex},       {"oaktech", SVGACHIP, &SvgaChipset::oaktech},
-      {"paradise", SVGACHIP, &SvgaChipset::paradise},   {"trident", SVGACHIP, &SvgaChipset::trident},
-      {"tseng", SVGACHIP, &SvgaChipset::tseng},         {"TSENG4", SVGACHIP, &SvgaChipset::tseng4},
-      {"video7", SVGACHIP, &SvgaChipset::video7},
+  const std::pair<const char*, int16_t> plainModes[] = {
+      {"ega", EGA},       {"EGA16", EGA},      {"Vga", VGA},         {"vga16", VGA16},
+      {"VGA256", VGA256}, {"vga256x", VGA256X}, {"VgA256X", VGA256X}, {"svga", SVGA},
   };
-  for (const ModeCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [name, videoType] : plainModes) {
+    SCOPED_TRACE(name);
     Resetprogramstate();
-    VideoType = AUTODETECT;
-    EXPECT_EQ(Selectvideomode(c.name), 0);
-    EXPECT_EQ(VideoType, c.videoType);
-    SvgaChipset expected;
-    if (c.chipset != nullptr) expected.*c.chipset = true;
-    for (bool SvgaChipset::*flag : {&SvgaChipset::aheada, &SvgaChipset::aheadb, &SvgaChipset::ativga,
-                                    &SvgaChipset::chipstech, &SvgaChipset::cirrus, &SvgaChipset::everex,
-                                    &SvgaChipset::oaktech, &SvgaChipset::paradise, &SvgaChipset::trident,
-                                    &SvgaChipset::tseng, &SvgaChipset::tseng4, &SvgaChipset::video7}) {
-      EXPECT_EQ(svgaChipset.*flag, expected.*flag);
+    EXPECT_EQ(Selectvideomode(name), 0);
+    EXPECT_EQ(VideoType, videoType);
+    EXPECT_EQ(Setflags(), "");
+  }
+  // Every chipset the user may name, in lower and upper case, sets its own flag alone.
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (!row.named) continue;
+    std::string upper(row.name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& name : {std::string(row.name), upper}) {
+      SCOPED_TRACE(name);
+      Resetprogramstate();
+      EXPECT_EQ(Selectvideomode(name.c_str()), 0);
+      EXPECT_EQ(VideoType, SVGACHIP);
+      EXPECT_EQ(Setflags(), row.name);
     }
   }
 }

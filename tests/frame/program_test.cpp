@@ -14,6 +14,7 @@ using namespace std::string_literals;
 #include "shell/screen.h"
 #include "support/program_exit.h"
 #include "video/svga.h"
+#include "video/svga_chipsets.h"
 
 namespace {
 
@@ -46,6 +47,29 @@ TEST_F(ProgramStartTest, VelmoNamingNoModeIsFatalBeforeTheShell) {
   EXPECT_EQ(screenDrawn, 0);
   EXPECT_STREQ(pictureName, "");  // the arguments were never carried out
   ExpectClearedTextScreen();
+}
+
+// The message is the program's own text, written out in full: after the plain modes it
+// names every chipset the user may name, in the chipset table's order.
+TEST_F(ProgramStartTest, TheBadVelmoMessageListsEveryNameableChipset) {
+  Environment("VELMO", "none");
+  Start();
+  EXPECT_EQ(Run({}), 255);
+  std::vector<std::string> listed;
+  std::string word;
+  for (const char c : output_.substr(output_.find("svga,") + 5)) {
+    if (c != ',' && c != ' ' && c != '\n') {
+      word += c;
+    } else if (!word.empty()) {
+      listed.push_back(word);
+      word.clear();
+    }
+  }
+  std::vector<std::string> nameable;
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (row.named) nameable.emplace_back(row.name);
+  }
+  EXPECT_EQ(listed, nameable);
 }
 
 TEST_F(ProgramStartTest, VelmoInAnyCaseIsAccepted) {

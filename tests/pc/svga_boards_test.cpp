@@ -2,9 +2,14 @@
 // with their locks, separate read and write banks, memory wrapping and the BIOS modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -44,16 +49,19 @@ class Board {
   Machine machine_;
 };
 
-TEST(BoardTable, EveryAdapterKindHasOneBoardWithItsUsualSizeAmongItsSizes) {
-  for (int kind = static_cast<int>(AdapterKind::ega); kind <= static_cast<int>(AdapterKind::video7); ++kind) {
-    const BoardSpec& board = BoardOf(static_cast<AdapterKind>(kind));
+// The kinds are the rows in order, so every kind has its row and its name.
+TEST(BoardTable, EveryRowIsItsKindsBoardWithItsUsualSizeAmongItsSizes) {
+  int kind = 0;
+  for (const BoardSpec& board : Boards()) {
+    EXPECT_EQ(static_cast<int>(board.kind), kind++) << board.name;
+    EXPECT_EQ(&BoardOf(board.kind), &board);
     EXPECT_EQ(FindBoard(board.name), &board);
     const auto sizes = board.MemorySizesKB();
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << board.name;
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), board.defaultMemoryKB), sizes.end()) << board.name;
     EXPECT_TRUE(VideoMemoryProblem(board.kind, 0).empty());
   }
   EXPECT_EQ(FindBoard("et4000"), nullptr);
-  EXPECT_EQ(Boards().size(), 14u);
 }
 
 TEST(BoardTable, MachinesGetTheSizeAskedForOrTheUsualOne) {
@@ -242,40 +250,46 @@ TEST(EverexModel, BiosReportsTheBoardAndItsMemory) {
 }
 
 struct ModeCall {
-  AdapterKind kind;
   uint16_t ax, bx;
+  bool operator==(const ModeCall&) const = default;
 };
 
-class ChipModes : public testing::TestWithParam<ModeCall> {};
+// The 640 x 480 x 256 call each board's BIOS answers, by board name; none for the boards
+// without such a mode. A board missing here fails the tests below.
+const std::map<std::string_view, std::optional<ModeCall>> packedModeCalls = {
+    {"ega", std::nullopt},      {"vga", std::nullopt},          {"aheada", ModeCall{0x0061, 0}},
+    {"aheadb", ModeCall{0x0061, 0}}, {"ativga", ModeCall{0x0062, 0}}, {"chipstech", ModeCall{0x0079, 0}},
+    {"cirrus", std::nullopt},   {"everex", ModeCall{0x0070, 0x30}}, {"oaktech", ModeCall{0x0053, 0}},
+    {"paradise", ModeCall{0x005F, 0}}, {"trident", ModeCall{0x005D, 0}}, {"tseng", ModeCall{0x002E, 0}},
+    {"tseng4", ModeCall{0x002E, 0}}, {"video7", ModeCall{0x6F05, 0x67}},
+};
+
+std::vector<AdapterKind> EveryBoard() {
+  std::vector<AdapterKind> kinds;
+  for (const BoardSpec& board : Boards()) kinds.push_back(board.kind);
+  return kinds;
+}
+
+std::string Boardname(const testing::TestParamInfo<AdapterKind>& param) { return std::string(BoardOf(param.param).name); }
+
+class ChipModes : public testing::TestWithParam<AdapterKind> {};
 
 // Each board's own 640 x 480 x 256 call gives a packed picture from its registers; the
 // other chips' calls change nothing.
 TEST_P(ChipModes, OnlyTheBoardsOwnCallSetsThePackedMode) {
-  const ModeCall& own = GetParam();
-  const ModeCall calls[] = {{AdapterKind::oaktech, 0x0053, 0}, {AdapterKind::aheada, 0x0061, 0},
-                            {AdapterKind::everex, 0x0070, 0x30}, {AdapterKind::ativga, 0x0062, 0},
-                            {AdapterKind::trident, 0x005D, 0}, {AdapterKind::video7, 0x6F05, 0x67},
-                            {AdapterKind::chipstech, 0x0079, 0}, {AdapterKind::paradise, 0x005F, 0},
-                            {AdapterKind::tseng4, 0x002E, 0}};
-  for (const ModeCall& call : calls) {
-    Board board(own.kind);
-    board.Bios(call.ax, call.bx);
+  const auto own = packedModeCalls.find(BoardOf(GetParam()).name);
+  ASSERT_NE(own, packedModeCalls.end()) << "no expected mode call for this board";
+  for (const auto& [name, call] : packedModeCalls) {
+    if (!call) continue;
+    Board board(GetParam());
+    board.Bios(call->ax, call->bx);
     const ScanOut screen = board.Pc().Scanout();
-    const bool same = call.ax == own.ax && call.bx == own.bx;
-    EXPECT_EQ(!screen.text && screen.width == 640 && screen.height == 480, same)
-        << BoardOf(own.kind).name << " given AX=" << std::hex << call.ax;
+    EXPECT_EQ(!screen.text && screen.width == 640 && screen.height == 480, call == own->second)
+        << "given AX=" << std::hex << call->ax;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryChip, ChipModes,
-    testing::Values(ModeCall{AdapterKind::oaktech, 0x0053, 0}, ModeCall{AdapterKind::aheada, 0x0061, 0},
-                    ModeCall{AdapterKind::aheadb, 0x0061, 0}, ModeCall{AdapterKind::everex, 0x0070, 0x30},
-                    ModeCall{AdapterKind::ativga, 0x0062, 0}, ModeCall{AdapterKind::trident, 0x005D, 0},
-                    ModeCall{AdapterKind::video7, 0x6F05, 0x67}, ModeCall{AdapterKind::chipstech, 0x0079, 0},
-                    ModeCall{AdapterKind::paradise, 0x005F, 0}, ModeCall{AdapterKind::tseng, 0x002E, 0},
-                    ModeCall{AdapterKind::tseng4, 0x002E, 0}),
-    [](const testing::TestParamInfo<ModeCall>& param) { return std::string(BoardOf(param.param.kind).name); });
+INSTANTIATE_TEST_SUITE_P(EveryBoard, ChipModes, testing::ValuesIn(EveryBoard()), Boardname);
 
 TEST(ChipModes, ThePackedModeIsClearedAndShowsTheChipsStartAddress) {
   Board board(AdapterKind::tseng4);
@@ -295,13 +309,12 @@ TEST(ChipModes, ThePackedModeIsClearedAndShowsTheChipsStartAddress) {
   EXPECT_EQ(screen.rgb[1], dac[1] * 255 / 63);
 }
 
-// Mode 13h keeps its two dots per pixel on every board: 320 x 200, each byte once.
+// Mode 13h keeps its two dots per pixel on every VGA board: 320 x 200, each byte once.
 TEST(ChipModes, Mode13hShows320By200OnEveryBoard) {
-  for (const AdapterKind kind : {AdapterKind::aheada, AdapterKind::aheadb, AdapterKind::ativga, AdapterKind::chipstech,
-                                 AdapterKind::cirrus, AdapterKind::everex, AdapterKind::oaktech, AdapterKind::paradise,
-                                 AdapterKind::trident, AdapterKind::tseng, AdapterKind::tseng4, AdapterKind::video7}) {
-    SCOPED_TRACE(BoardOf(kind).name);
-    Board board(kind);
+  for (const BoardSpec& spec : Boards()) {
+    if (spec.kind == AdapterKind::ega) continue;  // no 256-colour modes
+    SCOPED_TRACE(spec.name);
+    Board board(spec.kind);
     board.Bios(0x0013);
     Pokeb(0xA000, 319, 0x0F);         // last pixel of row 0
     Pokeb(0xA000, 320, 0x0C);         // first pixel of row 1
@@ -336,14 +349,8 @@ class SeparateBanks : public testing::TestWithParam<SplitBanks> {};
 // window address reach two different places of display memory.
 TEST_P(SeparateBanks, ReadsAndWritesReachTheirOwnBank) {
   Board board(GetParam().kind, 512);
-  Registers mode;
-  switch (GetParam().kind) {
-    case AdapterKind::aheadb: mode.ax = 0x0061; break;
-    case AdapterKind::oaktech: mode.ax = 0x0053; break;
-    case AdapterKind::video7: mode.ax = 0x6F05, mode.bx = 0x67; break;
-    default: mode.ax = 0x002E; break;
-  }
-  Int10(mode);
+  const std::optional<ModeCall> mode = packedModeCalls.at(BoardOf(GetParam().kind).name);
+  board.Bios(mode->ax, mode->bx);
   GetParam().select(board, 2, 1);
   Pokeb(0xA000, 0x1234, 0x77);
   EXPECT_EQ(board.Video().LinearByte(1 * 65536 + 0x1234), 0x77);

@@ -2,8 +2,11 @@
 // routines switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "svga_fixture.h"
 #include "video/pixels.h"
+#include "video/svga_chipsets.h"
 
 namespace svga_test {
 namespace {
@@ -41,7 +44,7 @@ const BankCase bankCases[] = {
      {W16(0x46E8, 0x001E), W16(0x0103, 0x0080), W16(0x46E8, 0x000E), W16(0x3D6, 0x1010)}},
     {"paradise_4", AdapterKind::paradise, &SvgaChipset::paradise, Paradisebank, 4, {W16(0x3CE, 0x050F), W16(0x3CE, 0x4009)}},
     {"aheada_3", AdapterKind::aheada, &SvgaChipset::aheada, Aheadabank, 3,
-     {W16(0x3CE, 0x200F), R(0x3CC, 0xC3), W8(0x3C2, 0xE3), W8(0x3CF, 0x00), R(0x3D0, 0xFF), W16(0x3CF, 0xF900)}},
+     {W16(0x3CE, 0x200F), R(0x3CC, 0xC3), W8(0x3C2, 0xE3), W8(0x3CE, 0x0D), R(0x3CF, 0x00), W16(0x3CE, 0x010D)}},
     {"aheadb_3", AdapterKind::aheadb, &SvgaChipset::aheadb, Aheadbbank, 3, {W16(0x3CE, 0x200F), W16(0x3CE, 0x330D)}},
     {"ativga_3", AdapterKind::ativga, &SvgaChipset::ativga, Ativgabank, 3, {W8(0x1CE, 0xB2), R(0x1CF, 0x00), W16(0x1CE, 0x06B2)}},
     {"everex_3", AdapterKind::everex, &SvgaChipset::everex, Everexbank, 3,
@@ -72,6 +75,14 @@ TEST_P(SetbankTraffic, SendsExactlyTheRoutinesWritesWithInterruptsDisabled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoutine, SetbankTraffic, testing::ValuesIn(bankCases), Casename);
+
+TEST(SetbankTrafficCases, CoverEveryChipsetsRoutine) {
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    const bool traced = std::any_of(std::begin(bankCases), std::end(bankCases),
+                                    [&](const BankCase& c) { return c.routine == row.bankRoutine; });
+    EXPECT_TRUE(traced) << row.name;
+  }
+}
 
 class BankedPixels : public testing::Test {
  protected:

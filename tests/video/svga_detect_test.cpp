@@ -7,6 +7,7 @@
 
 #include "pc/svga/boards.h"
 #include "svga_fixture.h"
+#include "video/svga_chipsets.h"
 
 namespace svga_test {
 namespace {
@@ -39,9 +40,8 @@ const Identification identifications[] = {
     {{AdapterKind::cirrus, 256}, "cirrus", "empty", false, 0},
     {{AdapterKind::everex, 512}, "everex trident", "trident", true, 1},
     {{AdapterKind::everex, 1024}, "everex trident", "trident", true, 1},
-    // The OTI-067 reports chip version 2 in 3DEh; the probe wants version 3.
-    {{AdapterKind::oaktech, 256}, "", "empty", false, 0},
-    {{AdapterKind::oaktech, 512}, "", "empty", false, 0},
+    {{AdapterKind::oaktech, 256}, "oaktech", "oaktech", false, 1},
+    {{AdapterKind::oaktech, 512}, "oaktech", "oaktech", true, 1},
     {{AdapterKind::paradise, 256}, "paradise", "paradise", false, 1},
     {{AdapterKind::paradise, 512}, "paradise", "paradise", true, 1},
     {{AdapterKind::trident, 256}, "trident", "trident", true, 1},
@@ -180,16 +180,27 @@ TEST_P(SelectsvgaOrder, TakesTheFirstFlagInItsOrder) {
 using C = SvgaChipset;
 INSTANTIATE_TEST_SUITE_P(
     FlagCombinations, SelectsvgaOrder,
-    testing::Values(Selection{{&C::aheada}, "aheada"}, Selection{{&C::aheadb}, "aheadb"},
-                    Selection{{&C::ativga}, "ativga"}, Selection{{&C::chipstech}, "chipstech"},
-                    Selection{{&C::cirrus}, "empty"}, Selection{{&C::everex}, "everex"},
-                    Selection{{&C::oaktech}, "oaktech"}, Selection{{&C::paradise}, "paradise"},
-                    Selection{{&C::trident}, "trident"}, Selection{{&C::tseng}, "tseng"},
-                    Selection{{&C::tseng4}, "tseng4"}, Selection{{&C::video7}, "video7"},
-                    Selection{{&C::oaktech, &C::ativga}, "ativga"},
+    testing::Values(Selection{{&C::oaktech, &C::ativga}, "ativga"},
                     // Detection's pairs, named again later: the earlier flag of the order wins.
                     Selection{{&C::everex, &C::trident}, "everex"}, Selection{{&C::tseng, &C::tseng4}, "tseng"},
                     Selection{{&C::video7, &C::aheada}, "aheada"}, Selection{{}, "empty"}));
+
+TEST(Selectsvga, EveryFlagAloneTakesItsRowsRoutine) {
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    SCOPED_TRACE(row.name);
+    SvgaMachine machine({AdapterKind::vga, 0});
+    svgaChipset.*row.flag = true;
+    bankRoutine = Paradisebank;
+    Selectsvga();
+    EXPECT_EQ(bankRoutine, row.bankRoutine);
+  }
+}
+
+// The table has a row for every flag of the record, each flag once.
+TEST(SvgaChipsetTable, HasOneRowPerFlag) {
+  EXPECT_EQ(sizeof(SvgaChipset), std::size(svgaChipsets) * sizeof(bool));
+  for (const SvgaChipsetRow& row : svgaChipsets) EXPECT_EQ(&Chipsetrow(row.flag), &row) << row.name;
+}
 
 TEST(Selectsvga, WithNoFlagKeepsTheRoutine) {
   SvgaMachine machine({AdapterKind::vga, 0});

@@ -7,6 +7,7 @@
 #include "pc/svga/boards.h"
 #include "video/modeset.h"
 #include "video/pixels.h"
+#include "video/svga_chipsets.h"
 
 namespace svga_test {
 
@@ -16,30 +17,19 @@ std::string Boardname(const Board& board) {
 }
 
 std::string Flagnames(const SvgaChipset& chipset) {
-  const std::pair<bool, const char*> flags[] = {
-      {chipset.aheada, "aheada"},     {chipset.aheadb, "aheadb"},   {chipset.ativga, "ativga"},
-      {chipset.chipstech, "chipstech"}, {chipset.cirrus, "cirrus"}, {chipset.everex, "everex"},
-      {chipset.oaktech, "oaktech"},   {chipset.paradise, "paradise"}, {chipset.trident, "trident"},
-      {chipset.tseng, "tseng"},       {chipset.tseng4, "tseng4"},   {chipset.video7, "video7"},
-  };
   std::string names;
-  for (const auto& [set, name] : flags) {
-    if (!set) continue;
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (!(chipset.*row.flag)) continue;
     if (!names.empty()) names += ' ';
-    names += name;
+    names += row.name;
   }
   return names;
 }
 
 std::string Routinename(BankRoutine routine) {
-  const std::pair<BankRoutine, const char*> routines[] = {
-      {Aheadabank, "aheada"},   {Aheadbbank, "aheadb"},     {Ativgabank, "ativga"},
-      {Chipstechbank, "chipstech"}, {Everexbank, "everex"}, {Oaktechbank, "oaktech"},
-      {Paradisebank, "paradise"}, {Tridentbank, "trident"}, {Tsengbank, "tseng"},
-      {Tseng4bank, "tseng4"},   {Video7bank, "video7"},     {Emptybank, "empty"},
-  };
-  for (const auto& [candidate, name] : routines) {
-    if (candidate == routine) return name;
+  if (routine == Emptybank) return "empty";
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (row.bankRoutine == routine) return std::string(row.name);
   }
   return "unknown";
 }

@@ -1,10 +1,15 @@
 // A chipset named with -v or in VELMO reaches Selectsvga and the 640 x 480 x 256 mode on
 // every board, and rows written through the driver's front show on the screen, as the
-// named chip and the real one make them; and what graphics initialisation makes of a
-// Cirrus board.
+// named chip and the real one make them; and what graphics initialisation makes of every
+// board when no chipset is named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/options.h"
@@ -35,8 +40,7 @@ std::string Casename(const testing::TestParamInfo<NamedCase>& info) {
 }
 
 const NamedCase namedCases[] = {
-    // D5: the aheada routine's bank bits 1-3 never reach the chip.
-    {AdapterKind::aheada, "AHEADA", "aheada", "aheada", false},
+    {AdapterKind::aheada, "AHEADA", "aheada", "aheada", true},
     {AdapterKind::aheadb, "aheadb", "aheadb", "aheadb", true},
     {AdapterKind::ativga, "ATIvga", "ativga", "ativga", true},
     {AdapterKind::chipstech, "chipstech", "chipstech", "chipstech", true},
@@ -117,27 +121,92 @@ TEST_P(NamedChipset, GivenInVelmo) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, NamedChipset, testing::ValuesIn(namedCases), Casename);
 
-// A board found only by the Cirrus handshake has no 640 x 480 x 256 mode, so it counts as
-// not found: detection falls back to 360 x 480 x 256, and choosing SVGA is refused.
-TEST(CirrusBoard, AutodetectFallsBackToTheUnchainedMode) {
-  TestMachineOptions options;
-  options.adapter = AdapterKind::cirrus;
-  TestMachine machine(options);
-  Resetsettings();
-  Initializegraphics();
-  EXPECT_EQ(VideoType, VGA256X);
-  EXPECT_EQ(screenWidth, 360);
-  EXPECT_TRUE(svgaChipset.cirrus);
+// What graphics initialisation makes of each board (its usual memory) when no chipset is
+// named: the mode autodetection takes, and what choosing svga gives ("": the 640 x 480 x
+// 256 picture, which must show right). A board missing here fails.
+struct Unnamed {
+  int16_t autodetected;
+  const char* svgaFailure;
+};
+
+const std::map<std::string_view, Unnamed> unnamedOutcomes = {
+    {"ega", {EGA, "velmo: VGA not available\n"}},
+    {"vga", {VGA256X, "velmo: Cannot detect SVGA board\n"}},
+    {"aheada", {SVGA, ""}},
+    {"aheadb", {SVGA, ""}},
+    {"ativga", {SVGA, ""}},
+    {"chipstech", {SVGA, ""}},
+    // The chips the Cirrus handshake finds have no 640 x 480 x 256 mode: marked, not found.
+    {"cirrus", {VGA256X, "velmo: Cannot detect SVGA board\n"}},
+    {"everex", {SVGA, ""}},
+    {"oaktech", {SVGA, ""}},
+    {"paradise", {SVGA, ""}},
+    {"trident", {SVGA, ""}},
+    {"tseng", {SVGA, ""}},
+    {"tseng4", {SVGA, ""}},
+    {"video7", {SVGA, ""}},
+};
+
+std::vector<AdapterKind> EveryBoard() {
+  std::vector<AdapterKind> kinds;
+  for (const pc::BoardSpec& board : pc::Boards()) kinds.push_back(board.kind);
+  return kinds;
 }
 
-TEST(CirrusBoard, ChoosingSvgaCannotDetectABoard) {
-  TestMachineOptions options;
-  options.adapter = AdapterKind::cirrus;
-  TestMachine machine(options);
-  Resetsettings();
-  VideoType = SVGA;
-  EXPECT_THROW(Initializegraphics(), testing_support::ProgramExit);
-  EXPECT_EQ(machine.Output(), "velmo: Cannot detect SVGA board\n");
+class UnnamedChipset : public testing::TestWithParam<AdapterKind> {
+ protected:
+  const Unnamed& Expected() const {
+    const auto found = unnamedOutcomes.find(pc::BoardOf(GetParam()).name);
+    if (found == unnamedOutcomes.end()) throw std::logic_error("no expected outcome for this board");
+    return found->second;
+  }
+  // The program's own VideoType on a new machine of the board.
+  std::unique_ptr<TestMachine> Start(int16_t videoType) const {
+    TestMachineOptions options;
+    options.adapter = GetParam();
+    auto machine = std::make_unique<TestMachine>(options);
+    Resetsettings();
+    VideoType = videoType;
+    return machine;
+  }
+};
+
+TEST_P(UnnamedChipset, Autodetected) {
+  const Unnamed& expected = Expected();
+  const auto machine = Start(AUTODETECT);
+  Initializegraphics();
+  EXPECT_EQ(VideoType, expected.autodetected);
+  if (VideoType == SVGA) {
+    EXPECT_EQ(Drawrows(machine->Machine()), 0) << "pixels wrong";
+  }
+}
+
+TEST_P(UnnamedChipset, ChosenAsSvga) {
+  const Unnamed& expected = Expected();
+  const auto machine = Start(SVGA);
+  if (*expected.svgaFailure != '\0') {
+    EXPECT_THROW(Initializegraphics(), testing_support::ProgramExit);
+    EXPECT_EQ(machine->Output(), expected.svgaFailure);
+    return;
+  }
+  Initializegraphics();
+  EXPECT_EQ(Drawrows(machine->Machine()), 0) << "pixels wrong";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoard, UnnamedChipset, testing::ValuesIn(EveryBoard()),
+                         [](const testing::TestParamInfo<AdapterKind>& param) {
+                           return std::string(pc::BoardOf(param.param).name);
+                         });
+
+// Every board whose chipset can be named is tried by name.
+TEST(NamedChipsetCases, CoverEveryBoardWithANameableChipset) {
+  for (const pc::BoardSpec& board : pc::Boards()) {
+    const bool named = std::any_of(std::begin(namedCases), std::end(namedCases),
+                                   [&](const NamedCase& c) { return c.board == board.kind; });
+    const bool nothingToName = board.kind == AdapterKind::ega || board.kind == AdapterKind::vga ||
+                               board.kind == AdapterKind::cirrus;
+    EXPECT_TRUE(named || nothingToName) << board.name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // routines and a real chip part ways, the case is named for it and shows the outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "pc/svga/boards.h"
@@ -57,10 +58,16 @@ using C = SvgaChipset;
 constexpr ChipVariant usual = ChipVariant::usual;
 
 const PictureCase pictureCases[] = {
+    {"aheada", {AdapterKind::aheada, 0}, usual, nullptr, "aheada", true, true},
     {"aheadb", {AdapterKind::aheadb, 0}, usual, nullptr, "aheadb", true, true},
     {"ativga", {AdapterKind::ativga, 0}, usual, nullptr, "ativga", true, true},
     {"chipstech", {AdapterKind::chipstech, 0}, usual, nullptr, "chipstech", true, true},
     {"everex", {AdapterKind::everex, 0}, usual, nullptr, "everex trident", true, true},
+    {"oaktech", {AdapterKind::oaktech, 0}, usual, nullptr, "oaktech", true, true},
+    // Every documented chip version of the family is an Oak.
+    {"oaktech_oti037c", {AdapterKind::oaktech, 0}, ChipVariant::oti037c, nullptr, "oaktech", true, true},
+    {"oaktech_oti077", {AdapterKind::oaktech, 0}, ChipVariant::oti077, nullptr, "oaktech", true, true},
+    {"oaktech_oti057", {AdapterKind::oaktech, 0}, ChipVariant::oti057, nullptr, "oaktech", true, true},
     {"paradise", {AdapterKind::paradise, 0}, usual, nullptr, "paradise", true, true},
     {"trident", {AdapterKind::trident, 0}, usual, nullptr, "trident", true, true},
     {"tseng", {AdapterKind::tseng, 0}, usual, nullptr, "tseng", true, true},
@@ -70,56 +77,54 @@ const PictureCase pictureCases[] = {
     {"video7_1024k", {AdapterKind::video7, 1024}, usual, nullptr, "video7", true, true},
     // Named chipsets take the same routes without probing.
     {"named_tseng4", {AdapterKind::tseng4, 0}, usual, &C::tseng4, "tseng4", true, true},
+    {"named_aheada", {AdapterKind::aheada, 0}, usual, &C::aheada, "aheada", true, true},
     {"named_aheadb", {AdapterKind::aheadb, 0}, usual, &C::aheadb, "aheadb", true, true},
-    // D5: the aheada routine clears GR0F and writes its bank bits 1-3 to 3D0h, which the chip
-    // does not decode; only Miscellaneous Output bit 5 moves the window: banks 2-4 land on 0-1.
-    {"D5_aheada_banks_above_1_overwrite_0_and_1", {AdapterKind::aheada, 0}, usual, nullptr, "aheada", false, false},
-    // D13: 307,200 bytes do not fit in 256 KB; the card wraps, rows 409 on overwrite the top.
-    {"D13_tseng4_256k_wraps", {AdapterKind::tseng4, 256}, usual, nullptr, "tseng tseng4", false, false},
-    {"D13_paradise_256k_wraps", {AdapterKind::paradise, 256}, usual, nullptr, "paradise", false, false},
-    // D2: the oaktech routine writes data port 3DFh with whatever index is selected. The
+    // 307,200 bytes do not fit in 256 KB; the card wraps, rows 409 on overwrite the top.
+    {"tseng4_256k_wraps", {AdapterKind::tseng4, 256}, usual, nullptr, "tseng tseng4", false, false},
+    {"paradise_256k_wraps", {AdapterKind::paradise, 256}, usual, nullptr, "paradise", false, false},
+    // The oaktech routine writes data port 3DFh with whatever index is selected. The
     // mode set's bank-by-bank memory clear leaves index 11h (the bank), so a named Oak works;
     // see Oaktechbank below for the index the probe's memory test leaves.
-    {"D2_oaktech_named_after_the_mode_set", {AdapterKind::oaktech, 0}, usual, &C::oaktech, "oaktech", true, true},
-    // D3 and D6: an 8900CL answers 33h to the Trident probe and keeps GR0F, so the Ahead
+    {"oaktech_named_after_the_mode_set", {AdapterKind::oaktech, 0}, usual, &C::oaktech, "oaktech", true, true},
+    // An 8900CL answers 33h to the Trident probe and keeps GR0F, so the Ahead
     // probe calls it Ahead A; its BIOS has no mode 61h. Named, it works.
-    {"D3_D6_trident8900cl_taken_for_aheada", {AdapterKind::trident, 0}, ChipVariant::trident8900cl, nullptr, "aheada",
+    {"trident8900cl_taken_for_aheada", {AdapterKind::trident, 0}, ChipVariant::trident8900cl, nullptr, "aheada",
      false, false},
-    {"D3_trident8900cl_named", {AdapterKind::trident, 0}, ChipVariant::trident8900cl, &C::trident, "trident", true, true},
-    // D4a: a Trident-based Ev673 gets the Everex routine, and its BIOS has no mode 30h.
-    {"D4a_everex673_gets_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint673, nullptr,
+    {"trident8900cl_named", {AdapterKind::trident, 0}, ChipVariant::trident8900cl, &C::trident, "trident", true, true},
+    // A Trident-based Ev673 gets the Everex routine, and its BIOS has no mode 30h.
+    {"everex673_gets_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint673, nullptr,
      "everex", false, false},
-    // D4b: the ET4000 of an Ev629 ignores the Everex routine's SR08 and Misc bit 5.
-    {"D4b_everex629_et4000_ignores_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint629,
+    // The ET4000 of an Ev629 ignores the Everex routine's SR08 and Misc bit 5.
+    {"everex629_et4000_ignores_the_everex_routine", {AdapterKind::everex, 0}, ChipVariant::everexViewpoint629,
      nullptr, "everex", false, false},
-    // D4d: on Everex's own chip there is no mode 30h, and two bank bits reach 256 KB only.
-    {"D4d_everex_own_chip_has_no_640x480x256", {AdapterKind::everex, 0}, ChipVariant::everexOwnChip, nullptr, "everex",
+    // On Everex's own chip there is no mode 30h, and two bank bits reach 256 KB only.
+    {"everex_own_chip_has_no_640x480x256", {AdapterKind::everex, 0}, ChipVariant::everexOwnChip, nullptr, "everex",
      false, false},
-    // D7: a PVGA1A whose BIOS left the read-protect bit set reads FFh at GR09 and is skipped
+    // A PVGA1A whose BIOS left the read-protect bit set reads FFh at GR09 and is skipped
     // by the Paradise probe; its lock register GR0F then keeps the Ahead probe's 20h, so it is
     // taken for Ahead A, whose mode 61h it does not have. Named, the routine unlocks it.
-    {"D7_paradise_read_protected_taken_for_aheada", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected,
+    {"paradise_read_protected_taken_for_aheada", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected,
      nullptr, "aheada", false, false},
-    {"D7_paradise_read_protected_named", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected, &C::paradise,
+    {"paradise_read_protected_named", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected, &C::paradise,
      "paradise", true, true},
-    // D8b: the 28800 keeps its memory size elsewhere (has512k false), banks it right.
-    {"D8b_ati28800", {AdapterKind::ativga, 0}, ChipVariant::ati28800, nullptr, "ativga", true, true},
-    // D8c: mode 62h left read/write paging on; the routine moves only the write bank.
-    {"D8c_ati28800_paged_reads_stay_in_bank_0", {AdapterKind::ativga, 0}, ChipVariant::ati28800PagedReads, nullptr,
+    // The 28800 keeps its memory size elsewhere (has512k false), banks it right.
+    {"ati28800", {AdapterKind::ativga, 0}, ChipVariant::ati28800, nullptr, "ativga", true, true},
+    // Mode 62h left read/write paging on; the routine moves only the write bank.
+    {"ati28800_paged_reads_stay_in_bank_0", {AdapterKind::ativga, 0}, ChipVariant::ati28800PagedReads, nullptr,
      "ativga", false, true},
-    // D8a: only "31" at C000:0040 is checked: a plain VGA whose ROM has it is taken for ATI
+    // Only "31" at C000:0040 is checked: a plain VGA whose ROM has it is taken for ATI
     // (the memory test reads the undecoded 1CFh as FFh) and has no mode 62h.
-    {"D8a_plain_vga_with_31_in_its_rom_taken_for_ati", {AdapterKind::vga, 0}, ChipVariant::vgaRomText31, nullptr,
+    {"plain_vga_with_31_in_its_rom_taken_for_ati", {AdapterKind::vga, 0}, ChipVariant::vgaRomText31, nullptr,
      "ativga", false, false},
-    // D9: n x 4 into register 10h is right for the 82c452's 16 KB units only.
-    {"D9_chips82c453_4k_units", {AdapterKind::chipstech, 0}, ChipVariant::chips82c453, nullptr, "chipstech", false,
+    // N x 4 into register 10h is right for the 82c452's 16 KB units only.
+    {"chips82c453_4k_units", {AdapterKind::chipstech, 0}, ChipVariant::chips82c453, nullptr, "chipstech", false,
      false},
-    // D11: a Video Seven SR0B reading 02h fires the Trident probe first; the V7 BIOS has no
+    // A Video Seven SR0B reading 02h fires the Trident probe first; the V7 BIOS has no
     // mode 5Dh.
-    {"D11_video7_pin_high_taken_for_trident", {AdapterKind::video7, 0}, ChipVariant::video7PinHigh, nullptr, "trident",
+    {"video7_pin_high_taken_for_trident", {AdapterKind::video7, 0}, ChipVariant::video7PinHigh, nullptr, "trident",
      false, false},
-    // D12: an ET3000 that reads 3CDh bit 7 as 0 fails the segment test; named, it works.
-    {"D12_et3000_masked_segment_named", {AdapterKind::tseng, 0}, ChipVariant::et3000MaskedSegment, &C::tseng, "tseng",
+    // An ET3000 that reads 3CDh bit 7 as 0 fails the segment test; named, it works.
+    {"et3000_masked_segment_named", {AdapterKind::tseng, 0}, ChipVariant::et3000MaskedSegment, &C::tseng, "tseng",
      true, true},
 };
 
@@ -145,6 +150,19 @@ TEST_P(BankedPicture, ComesBackAsTheChipWouldShowIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BankedPicture, testing::ValuesIn(pictureCases), Casename);
 
+// Every board with a 640 x 480 x 256 mode is drawn on as detected, the usual chip at its
+// usual size; the others are not found (graphics initialisation's matrix shows what then).
+TEST(BankedPictureCases, CoverEveryBoardWithABankedMode) {
+  for (const pc::BoardSpec& board : pc::Boards()) {
+    const bool drawn = std::any_of(std::begin(pictureCases), std::end(pictureCases), [&](const PictureCase& c) {
+      return c.board.kind == board.kind && c.board.memoryKB == 0 && c.variant == usual && c.named == nullptr;
+    });
+    const bool noBankedMode = board.kind == AdapterKind::ega || board.kind == AdapterKind::vga ||
+                              board.kind == AdapterKind::cirrus;
+    EXPECT_TRUE(drawn || noBankedMode) << board.name;
+  }
+}
+
 struct Unidentified {
   const char* name;
   AdapterKind kind;
@@ -167,20 +185,18 @@ TEST_P(UnidentifiedBoard, IsNotFound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnidentifiedBoard,
     testing::Values(
-        // D1: the OTI-067 reports version 2 in 3DEh bits 5-7; the probe wants 3.
-        Unidentified{"D1_oak_version_never_matches", AdapterKind::oaktech, usual, ""},
-        // D10a: the chips the Cirrus handshake finds have no 640 x 480 x 256 mode.
-        Unidentified{"D10a_cirrus_marked_not_found", AdapterKind::cirrus, usual, "cirrus"},
-        // D10c: a Video Seven chip without its BIOS answers the Cirrus handshake.
-        Unidentified{"D10c_video7_without_bios_answers_cirrus", AdapterKind::video7, ChipVariant::video7NoBios, "cirrus"},
-        // D12: 3CDh reads AAh back as 6Ah.
-        Unidentified{"D12_et3000_masked_segment", AdapterKind::tseng, ChipVariant::et3000MaskedSegment, ""}),
+        // The chips the Cirrus handshake finds have no 640 x 480 x 256 mode.
+        Unidentified{"cirrus_marked_not_found", AdapterKind::cirrus, usual, "cirrus"},
+        // A Video Seven chip without its BIOS answers the Cirrus handshake.
+        Unidentified{"video7_without_bios_answers_cirrus", AdapterKind::video7, ChipVariant::video7NoBios, "cirrus"},
+        // 3CDh reads AAh back as 6Ah.
+        Unidentified{"et3000_masked_segment", AdapterKind::tseng, ChipVariant::et3000MaskedSegment, ""}),
     [](const testing::TestParamInfo<Unidentified>& param) { return std::string(param.param.name); });
 
-// D2: with index 0Dh selected, as the probe's memory test leaves it, the oaktech routine's
+// With index 0Dh selected, as the probe's memory test leaves it, the oaktech routine's
 // bank values land in the memory configuration register: the segments stay at bank 0 and
 // the upper 256 KB is switched off.
-TEST(Oaktechbank, D2AfterTheMemoryTestIndexTheBankLandsInRegister0D) {
+TEST(Oaktechbank, AfterTheMemoryTestIndexTheBankLandsInRegister0D) {
   SvgaMachine machine({AdapterKind::oaktech, 0});
   svgaChipset.oaktech = true;
   Selectsvga();
@@ -192,17 +208,17 @@ TEST(Oaktechbank, D2AfterTheMemoryTestIndexTheBankLandsInRegister0D) {
   EXPECT_GT(outcome.shownErrors, 0);
 }
 
-// D8b: the 28800's BBh bit 5 is not its memory flag: a 512 KB board is taken for 256 KB.
-TEST(BankedPictureMemory, D8bAti28800With512kReportsLessThan512k) {
+// The 28800's BBh bit 5 is not its memory flag: a 512 KB board is taken for 256 KB.
+TEST(BankedPictureMemory, Ati28800With512kReportsLessThan512k) {
   pc::ScopedChipVariant variant(AdapterKind::ativga, ChipVariant::ati28800);
   SvgaMachine machine({AdapterKind::ativga, 512});
   Detectsvga();
   EXPECT_FALSE(has512k);
 }
 
-// D4c: the everex routine sets Miscellaneous Output bit 5 when bank bit 1 is 0, while the
+// The everex routine sets Miscellaneous Output bit 5 when bank bit 1 is 0, while the
 // chip takes bit 5 as bank bit 1 itself: banks 0-3 land in 2, 3, 0, 1, and bank 4 in 2.
-TEST(BankedPictureMemory, D4cEverexRoutineSwapsBankBit1OnEverexsChip) {
+TEST(BankedPictureMemory, EverexRoutineSwapsBankBit1OnEverexsChip) {
   pc::ScopedChipVariant variant(AdapterKind::everex, ChipVariant::everexOwnChip);
   SvgaMachine machine({AdapterKind::everex, 512});
   EXPECT_EQ(Detectsvga(), 1);
@@ -217,16 +233,16 @@ TEST(BankedPictureMemory, D4cEverexRoutineSwapsBankBit1OnEverexsChip) {
   }
 }
 
-TEST(BankedPictureMemory, D8aPlainVgaWith31InItsRomPassesTheAtiMemoryTest) {
+TEST(BankedPictureMemory, PlainVgaWith31InItsRomPassesTheAtiMemoryTest) {
   pc::ScopedChipVariant variant(AdapterKind::vga, ChipVariant::vgaRomText31);
   SvgaMachine machine({AdapterKind::vga, 0});
   Detectsvga();
   EXPECT_TRUE(has512k);
 }
 
-// D10b: the Cirrus handshake leaves SR06 holding what it wrote last; on an ET3000 SR06 is the
+// The Cirrus handshake leaves SR06 holding what it wrote last; on an ET3000 SR06 is the
 // zoom control, but CR1F reads 00h there, so the zoom is left at 00h.
-TEST(BankedPictureMemory, D10bCirrusHandshakeLeavesTheEt3000ZoomAtZero) {
+TEST(BankedPictureMemory, CirrusHandshakeLeavesTheEt3000ZoomAtZero) {
   SvgaMachine machine({AdapterKind::tseng, 0});
   pc::Outport(0x3C4, 0x3306);
   Detectsvga();

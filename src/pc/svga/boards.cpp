@@ -1,7 +1,6 @@
 #include "pc/svga/boards.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "pc/svga/chips.h"
@@ -10,35 +9,34 @@ namespace pc {
 
 namespace {
 
-using svga::AheadVersion, svga::AtiVariant, svga::ChipsVariant, svga::Et3000Variant, svga::ParadiseVariant,
-    svga::TridentVariant, svga::Video7Variant;
+using svga::AheadVersion, svga::AtiVariant, svga::ChipsVariant, svga::Et3000Variant, svga::OakVersion,
+    svga::ParadiseVariant, svga::TridentVariant, svga::Video7Variant;
 
-constexpr std::array<BoardSpec, 14> boards{{
-    {AdapterKind::ega, "ega", "IBM EGA", {64, 128, 256}, 256},
-    {AdapterKind::vga, "vga", "IBM VGA", {256, 0, 0}, 256},
-    {AdapterKind::aheada, "aheada", "Ahead V5000 version A", {256, 512, 0}, 512},
-    {AdapterKind::aheadb, "aheadb", "Ahead V5000 version B", {256, 512, 1024}, 512},
-    {AdapterKind::ativga, "ativga", "ATI VGA Wonder (18800-1)", {256, 512, 0}, 512},
-    {AdapterKind::chipstech, "chipstech", "Chips and Technologies 82c452", {256, 512, 0}, 512},
-    {AdapterKind::cirrus, "cirrus", "Cirrus Logic CL-GD 610/620", {256, 0, 0}, 256},
-    {AdapterKind::everex, "everex", "Everex Viewpoint Ev678 (Trident 8900)", {512, 1024, 0}, 512},
-    {AdapterKind::oaktech, "oaktech", "Oak Technology OTI-067", {256, 512, 0}, 512},
-    {AdapterKind::paradise, "paradise", "Paradise PVGA1A", {256, 512, 0}, 512},
-    {AdapterKind::trident, "trident", "Trident TVGA8900B", {256, 512, 1024}, 512},
-    {AdapterKind::tseng, "tseng", "Tseng Labs ET3000", {256, 512, 0}, 512},
-    {AdapterKind::tseng4, "tseng4", "Tseng Labs ET4000", {256, 512, 1024}, 1024},
-    {AdapterKind::video7, "video7", "Video Seven VGA (HT216)", {256, 512, 1024}, 512},
-}};
+// The board factories the board list names.
 
-struct VariantOverride {
-  bool active = false;
-  AdapterKind kind = AdapterKind::vga;
-  ChipVariant variant = ChipVariant::usual;
-};
-VariantOverride variantOverride;
+template <std::unique_ptr<Chipset> (*make)(uint32_t)>
+std::unique_ptr<Chipset> Plain(uint32_t memoryKB, ChipVariant) {
+  return make(memoryKB);
+}
 
-ChipVariant VariantFor(AdapterKind kind) {
-  return variantOverride.active && variantOverride.kind == kind ? variantOverride.variant : ChipVariant::usual;
+std::unique_ptr<Chipset> NoChipset(uint32_t, ChipVariant) { return nullptr; }
+
+std::unique_ptr<Chipset> MakePlainVga(uint32_t memoryKB, ChipVariant variant) {
+  return variant == ChipVariant::vgaRomText31 ? svga::MakeRomText31(memoryKB) : nullptr;
+}
+
+std::unique_ptr<Chipset> MakeAheadA(uint32_t memoryKB, ChipVariant) { return svga::MakeAhead(memoryKB, AheadVersion::a); }
+std::unique_ptr<Chipset> MakeAheadB(uint32_t memoryKB, ChipVariant) { return svga::MakeAhead(memoryKB, AheadVersion::b); }
+
+std::unique_ptr<Chipset> MakeAtiVgaWonder(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeAti(memoryKB, variant == ChipVariant::ati28800             ? AtiVariant::vgaWonder28800
+                                 : variant == ChipVariant::ati28800PagedReads ? AtiVariant::pagedReads28800
+                                                                              : AtiVariant::vgaWonder18800);
+}
+
+std::unique_ptr<Chipset> MakeChips(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeChipsTech(memoryKB,
+                             variant == ChipVariant::chips82c453 ? ChipsVariant::chips82c453 : ChipsVariant::chips82c452);
 }
 
 // Model numbers as the Everex BIOS reports them in DX (model in bits 4-15, revision 0-3).
@@ -52,6 +50,50 @@ std::unique_ptr<Chipset> MakeEverex(uint32_t memoryKB, ChipVariant variant) {
     case ChipVariant::everexOwnChip: return svga::MakeEverexChip(memoryKB, ownChipModel);
     default: return svga::MakeEverexTrident(memoryKB, viewpoint678);
   }
+}
+
+std::unique_ptr<Chipset> MakeOakBoard(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeOak(memoryKB, variant == ChipVariant::oti037c  ? OakVersion::oti037c
+                                 : variant == ChipVariant::oti077 ? OakVersion::oti077
+                                 : variant == ChipVariant::oti057 ? OakVersion::oti057
+                                                                  : OakVersion::oti067);
+}
+
+std::unique_ptr<Chipset> MakeParadise(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeParadise(memoryKB, variant == ChipVariant::paradiseReadProtected ? ParadiseVariant::readProtected
+                                                                                    : ParadiseVariant::pvga1a);
+}
+
+std::unique_ptr<Chipset> MakeTrident(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeTrident(memoryKB, variant == ChipVariant::trident8900cl ? TridentVariant::tvga8900cl
+                                                                           : TridentVariant::tvga8900b);
+}
+
+std::unique_ptr<Chipset> MakeEt3000(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeEt3000(memoryKB, variant == ChipVariant::et3000MaskedSegment ? Et3000Variant::maskedSegment
+                                                                                : Et3000Variant::full);
+}
+
+std::unique_ptr<Chipset> MakeVideo7(uint32_t memoryKB, ChipVariant variant) {
+  return svga::MakeVideo7(memoryKB, variant == ChipVariant::video7PinHigh  ? Video7Variant::pinHigh
+                                    : variant == ChipVariant::video7NoBios ? Video7Variant::noBios
+                                                                           : Video7Variant::ht216);
+}
+
+#define PC_BOARD_SPEC(kind, product, factory, usualKB, ...) \
+  {AdapterKind::kind, #kind, product, factory, usualKB, {__VA_ARGS__}},
+constexpr BoardSpec boards[] = {PC_DISPLAY_BOARDS(PC_BOARD_SPEC)};
+#undef PC_BOARD_SPEC
+
+struct VariantOverride {
+  bool active = false;
+  AdapterKind kind = AdapterKind::vga;
+  ChipVariant variant = ChipVariant::usual;
+};
+VariantOverride variantOverride;
+
+ChipVariant VariantFor(AdapterKind kind) {
+  return variantOverride.active && variantOverride.kind == kind ? variantOverride.variant : ChipVariant::usual;
 }
 
 }  // namespace
@@ -97,39 +139,8 @@ ScopedChipVariant::ScopedChipVariant(AdapterKind kind, ChipVariant variant) {
 ScopedChipVariant::~ScopedChipVariant() { variantOverride = {}; }
 
 std::unique_ptr<Chipset> MakeChipset(AdapterKind kind) {
-  const uint32_t memoryKB = BoardOf(kind).defaultMemoryKB;
-  const ChipVariant variant = VariantFor(kind);
-  switch (kind) {
-    case AdapterKind::ega: return nullptr;
-    case AdapterKind::vga: return variant == ChipVariant::vgaRomText31 ? svga::MakeRomText31(memoryKB) : nullptr;
-    case AdapterKind::aheada: return svga::MakeAhead(memoryKB, AheadVersion::a);
-    case AdapterKind::aheadb: return svga::MakeAhead(memoryKB, AheadVersion::b);
-    case AdapterKind::ativga:
-      return svga::MakeAti(memoryKB, variant == ChipVariant::ati28800             ? AtiVariant::vgaWonder28800
-                                     : variant == ChipVariant::ati28800PagedReads ? AtiVariant::pagedReads28800
-                                                                                  : AtiVariant::vgaWonder18800);
-    case AdapterKind::chipstech:
-      return svga::MakeChipsTech(memoryKB, variant == ChipVariant::chips82c453 ? ChipsVariant::chips82c453
-                                                                               : ChipsVariant::chips82c452);
-    case AdapterKind::cirrus: return svga::MakeCirrus(memoryKB);
-    case AdapterKind::everex: return MakeEverex(memoryKB, variant);
-    case AdapterKind::oaktech: return svga::MakeOak(memoryKB);
-    case AdapterKind::paradise:
-      return svga::MakeParadise(memoryKB, variant == ChipVariant::paradiseReadProtected ? ParadiseVariant::readProtected
-                                                                                        : ParadiseVariant::pvga1a);
-    case AdapterKind::trident:
-      return svga::MakeTrident(memoryKB, variant == ChipVariant::trident8900cl ? TridentVariant::tvga8900cl
-                                                                               : TridentVariant::tvga8900b);
-    case AdapterKind::tseng:
-      return svga::MakeEt3000(memoryKB, variant == ChipVariant::et3000MaskedSegment ? Et3000Variant::maskedSegment
-                                                                                    : Et3000Variant::full);
-    case AdapterKind::tseng4: return svga::MakeEt4000(memoryKB);
-    case AdapterKind::video7:
-      return svga::MakeVideo7(memoryKB, variant == ChipVariant::video7PinHigh  ? Video7Variant::pinHigh
-                                        : variant == ChipVariant::video7NoBios ? Video7Variant::noBios
-                                                                               : Video7Variant::ht216);
-  }
-  return nullptr;
+  const BoardSpec& board = BoardOf(kind);
+  return board.makeChipset(board.defaultMemoryKB, VariantFor(kind));
 }
 
 }  // namespace pc

@@ -1,6 +1,7 @@
-// The display boards the machine can carry: for each adapter kind its chipset model, the
-// display memory sizes it was sold with and its usual size. Also the chip variants that
-// tests plug in to show how the program fares on the relatives of each chip.
+// The display boards the machine can carry, as the board list (board_list.h) gives them:
+// for each adapter kind its chipset model, the display memory sizes it was sold with and
+// its usual size. Also the chip variants that tests plug in to show how the program fares
+// on the relatives of each chip.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,17 @@
 
 namespace pc {
 
+enum class ChipVariant;
+using ChipsetFactory = std::unique_ptr<Chipset> (*)(uint32_t defaultMemoryKB, ChipVariant variant);
+
+// A row of the board list (pc/svga/board_list.h).
 struct BoardSpec {
   AdapterKind kind;
   std::string_view name;      // as --adapter= names it
   std::string_view product;   // what the board is
-  uint32_t memoryKB[3];       // sizes it was sold with, ascending; 0 ends a shorter list
+  ChipsetFactory makeChipset;  // nullptr result: the core alone
   uint32_t defaultMemoryKB;
+  uint32_t memoryKB[3];       // sizes it was sold with, ascending; 0 ends a shorter list
 
   std::span<const uint32_t> MemorySizesKB() const;
 };
@@ -49,6 +55,9 @@ enum class ChipVariant {
   video7NoBios,         // video7: the chip without its BIOS extension
   et3000MaskedSegment,  // tseng: 3CDh reads bit 7 as 0, bit 6 as 1
   vgaRomText31,         // vga: a plain VGA whose ROM happens to hold "31" at offset 40h
+  oti037c,              // oaktech: chip version 0
+  oti077,               // oaktech: chip version 5
+  oti057,               // oaktech: chip version 7
 };
 
 // Makes every machine built while it lives carry variant on the boards of kind (one at a

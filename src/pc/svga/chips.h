@@ -25,9 +25,9 @@ std::unique_ptr<Chipset> MakeChipsTech(uint32_t defaultMemoryKB, ChipsVariant va
 // CL-GD 610/620 (no 640 x 480 x 256 mode).
 std::unique_ptr<Chipset> MakeCirrus(uint32_t defaultMemoryKB);
 
-
-// OTI-067.
-std::unique_ptr<Chipset> MakeOak(uint32_t defaultMemoryKB);
+// OTI-067 and the other chips of the family, by the version the index port reports.
+enum class OakVersion : uint8_t { oti067 = 2, oti037c = 0, oti077 = 5, oti057 = 7 };
+std::unique_ptr<Chipset> MakeOak(uint32_t defaultMemoryKB, OakVersion version);
 
 // PVGA1A with PR5 = 00h after the mode set; one with the read-protect bit left set.
 enum class ParadiseVariant { pvga1a, readProtected };

@@ -1,5 +1,6 @@
-// Oak Technology OTI-067. Index port 3DEh reads back the index in bits 0-4 and the chip
-// version in bits 5-7 (2 on the 067); data port 3DFh reaches the register the index
+// Oak Technology OTI-067 and its relatives. Index port 3DEh reads back the index in bits
+// 0-4 and the chip version in bits 5-7 (0 on the 037C, 2 on the 067, 5 on the 077, 7 on
+// the 057); data port 3DFh reaches the register the index
 // selects [VGADOC OAK 3DEh]. 0Dh: bit 7 set enables the second 256 KB of display memory
 // (the BIOS sets it on a 512 KB board); 11h: bits 0-3 read segment, bits 4-7 write
 // segment, 64 KB each [VGADOC OAK idx 0Dh/11h].
@@ -13,13 +14,12 @@ namespace pc::svga {
 namespace {
 
 constexpr uint16_t indexPort = 0x3DE, dataPort = 0x3DF;
-constexpr uint8_t chipVersion067 = 2;
 constexpr uint8_t memoryConfiguration = 0x0D, segmentSelect = 0x11;
 constexpr uint8_t upper256KB = 0x80;
 
 class Oak final : public SuperVgaChip {
  public:
-  explicit Oak(uint32_t defaultMemoryKB) : SuperVgaChip(defaultMemoryKB) {}
+  Oak(uint32_t defaultMemoryKB, OakVersion version) : SuperVgaChip(defaultMemoryKB), version_(version) {}
 
   bool ClaimsPort(uint16_t port) const override { return port == indexPort || port == dataPort; }
   void WritePort(uint16_t port, uint8_t value) override {
@@ -30,7 +30,7 @@ class Oak final : public SuperVgaChip {
     }
   }
   uint8_t ReadPort(uint16_t port) override {
-    if (port == indexPort) return static_cast<uint8_t>(chipVersion067 << 5 | index_);
+    if (port == indexPort) return static_cast<uint8_t>(static_cast<uint8_t>(version_) << 5 | index_);
     return registers_[index_];
   }
 
@@ -50,17 +50,22 @@ class Oak final : public SuperVgaChip {
     bios.Out(indexPort, memoryConfiguration, MemoryKB() >= 512 ? upper256KB : 0x00);
   }
   void LeavePackedMode(VideoBios& bios) override { EnterPackedMode(bios); }
+  // The BIOS enables the upper 256 KB of a 512 KB board from the start.
+  void PowerOn(VideoBios& bios) override { EnterPackedMode(bios); }
   void SelectBank(VideoBios& bios, uint32_t bank) override {
     bios.Out(indexPort, segmentSelect, static_cast<uint8_t>((bank & 0x0F) * 0x11));
   }
   uint32_t BankCount() const override { return 8; }
 
+  OakVersion version_;
   uint8_t index_ = 0x00;
   std::array<uint8_t, 32> registers_{};
 };
 
 }  // namespace
 
-std::unique_ptr<Chipset> MakeOak(uint32_t defaultMemoryKB) { return std::make_unique<Oak>(defaultMemoryKB); }
+std::unique_ptr<Chipset> MakeOak(uint32_t defaultMemoryKB, OakVersion version) {
+  return std::make_unique<Oak>(defaultMemoryKB, version);
+}
 
 }  // namespace pc::svga

@@ -90,6 +90,8 @@ class Chipset {
   virtual std::optional<PackedDisplay> PackedDisplayMode() const { return std::nullopt; }
 
   virtual bool Int10(Registers& /*registers*/, VideoBios& /*bios*/) { return false; }
+  // What the board's BIOS leaves in the chip's own registers at power-on, after text mode 3.
+  virtual void PowerOn(VideoBios& /*bios*/) {}
   virtual void FillRom(std::span<uint8_t> /*rom*/) const {}
 
   // Called by the core when the chip is plugged in.
