@@ -57,7 +57,9 @@ function show(rgba, width, height) {
     canvas.height = height;
     layout();
   }
-  const picture = new ImageData(new Uint8ClampedArray(rgba), width, height);
+  // The module's memory is drawn from directly; a kept picture needs a copy of its own.
+  const pixels = velmo.frames ? new Uint8ClampedArray(rgba) : new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+  const picture = new ImageData(pixels, width, height);
   context.putImageData(picture, 0, 0);
   if (velmo.frames) velmo.frames.push({ time: performance.now(), width, height, data: picture.data });
 }
@@ -89,7 +91,6 @@ canvas.addEventListener('keydown', event => {
 // Browsers let a page make sound only after the user has pressed a key or clicked.
 function startAudio() {
   if (!audio && window.AudioContext) audio = new AudioContext();
-  if (audio && audio.state === 'suspended') audio.resume();
 }
 
 function tone(frequencyHz) {

@@ -66,7 +66,7 @@ test('the shell shows the files of drive C: as the native display draws them', a
   const native = nativeRun(samples, '{Esc}');
   await assertCanvas(opened, expectedScreen(native, 1), 'the shell');
   // The page as a person sees it, kept small for the README.
-  await opened.setViewport({ width: 760, height: 560 });
+  await opened.setViewport({ width: 880, height: 640 });
   await opened.evaluate(() => new Promise(requestAnimationFrame));
   await opened.screenshot({ path: path.join(webBuild, 'screenshot.png') });
   await close(opened);
@@ -75,8 +75,11 @@ test('the shell shows the files of drive C: as the native display draws them', a
 test('a sample typed with Enter shows the native snapshot exactly, F1 the help', async () => {
   const opened = await page();
   const native = nativeRun(samples, 'SUNSET.GIF{Enter} {F1}');
+  await opened.evaluate(() => { velmo.tones = []; });
   const milliseconds = await command(opened, 'SUNSET.GIF');
   console.log(`# Enter to the final picture of SUNSET.GIF: ${milliseconds} ms in the browser`);
+  // The tone at the picture's end went to Web Audio, and ended.
+  assert.deepEqual(await opened.evaluate(() => velmo.tones), [2000, 0]);
   await assertCanvas(opened, expectedScreen(native, 12), 'SUNSET.GIF');
   await press(opened, ' ');
   await press(opened, 'F1');

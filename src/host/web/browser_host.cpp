@@ -52,14 +52,14 @@ bool Phase(double nowMs, double phaseMs) { return static_cast<uint64_t>(nowMs / 
 BrowserHost::BrowserHost() : vgaFont_(TextFont::Vga()), egaFont_(TextFont::Ega()) {}
 
 void BrowserHost::Present(pc::Machine& machine) {
-  const pc::ScanOut screen = machine.Scanout();
+  pc::ScanOut screen = machine.Scanout();
   const double now = emscripten_get_now();
   lastPresentMs_ = now;
   // The EGA's text has 14-line cells, the VGA's 16.
   const bool egaText = screen.text && screen.rows > 0 && screen.height / screen.rows == 14;
   const std::optional<TextFont>& font = egaText ? egaFont_ : vgaFont_;
   Picture picture = screen.text && font ? RasterText(screen, *font, Phase(now, cursorPhaseMs), Phase(now, blinkPhaseMs))
-                                        : Picture{screen.width, screen.height, screen.rgb};
+                                        : Picture{screen.width, screen.height, std::move(screen.rgb)};
   if (picture.width == shown_.width && picture.height == shown_.height && picture.rgb == shown_.rgb) return;
   const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
   rgba_.resize(pixels * 4);
@@ -97,6 +97,8 @@ void BrowserHost::WaitForKey(pc::Machine& machine) {
     Pause(static_cast<int>(cursorPhaseMs - std::fmod(now, cursorPhaseMs)) + 1, 1);
   } while (!TakeKeys(machine));
   WaitingForKey(0);
+  // What the key starts gets its own 40 ms before the page is drawn again.
+  lastPresentMs_ = emscripten_get_now();
 }
 
 void BrowserHost::Poll(pc::Machine& machine) {
@@ -113,6 +115,7 @@ void BrowserHost::Sleep(pc::Machine& machine, uint32_t milliseconds) {
     Pause(static_cast<int>(std::ceil(end - now)), 1);
     TakeKeys(machine);
   }
+  lastPresentMs_ = emscripten_get_now();
 }
 
 void BrowserHost::Speaker(pc::Machine&, uint32_t frequencyHz) { StartTone(frequencyHz); }
