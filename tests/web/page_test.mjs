@@ -77,7 +77,7 @@ test('a sample typed with Enter shows the native snapshot exactly, F1 the help',
   const native = nativeRun(samples, 'SUNSET.GIF{Enter} {F1}');
   await opened.evaluate(() => { velmo.tones = []; });
   const milliseconds = await command(opened, 'SUNSET.GIF');
-  console.log(`# Enter to the final picture of SUNSET.GIF: ${milliseconds} ms in the browser`);
+  console.log(`# Enter to the key wait after SUNSET.GIF, first run, its 30 ms tone included: ${milliseconds} ms`);
   // The tone at the picture's end went to Web Audio, and ended.
   assert.deepEqual(await opened.evaluate(() => velmo.tones), [2000, 0]);
   await assertCanvas(opened, expectedScreen(native, 12), 'SUNSET.GIF');
@@ -161,7 +161,7 @@ test('an animation and an interlaced picture display progressively', async () =>
   const session = await opened.createCDPSession();
   for (const sample of ['WEAVE.GIF', 'BOUNCE.GIF']) {
     await opened.evaluate(() => { velmo.frames = []; });
-    await session.send('Emulation.setCPUThrottlingRate', { rate: 12 });
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 20 });
     await command(opened, sample);
     await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     // For each picture drawn before the final one, how many rows of the final one it shows.

@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-export const webBuild = process.env.VELMO_WEB_BUILD;
+export const webBuild = path.resolve(process.env.VELMO_WEB_BUILD || 'build-web');
 const native = process.env.VELMO_NATIVE;
 const textReference = process.env.VELMO_TEXT_REFERENCE;
 export const sampleDirectory = path.join(webBuild, 'samples');
