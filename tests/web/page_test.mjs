@@ -139,6 +139,21 @@ test('Ctrl-C is Ctrl-Break', async () => {
   await close(opened);
 });
 
+test('while the screen has the focus the browser does not act on the keys the program uses', async () => {
+  const opened = await page();
+  // dispatchEvent is false when the page cancelled the key's default action.
+  const cancelled = await opened.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const keys = [['F1', 'F1'], ['Tab', 'Tab'], ['Backspace', 'Backspace'], ['ArrowUp', 'ArrowUp'], [' ', 'Space'],
+      ['F12', 'F12'], ['r', 'KeyR', true], ['c', 'KeyC', true]];
+    return Object.fromEntries(keys.map(([key, code, ctrlKey]) => [`${ctrlKey ? 'Ctrl-' : ''}${code}`,
+      !canvas.dispatchEvent(new KeyboardEvent('keydown', { key, code, ctrlKey: !!ctrlKey, bubbles: true, cancelable: true }))]));
+  });
+  assert.deepEqual(cancelled, { F1: true, Tab: true, Backspace: true, ArrowUp: true, Space: true, F12: false,
+    'Ctrl-KeyR': false, 'Ctrl-KeyC': true });
+  await close(opened);
+});
+
 test('the address opens a picture and chooses the adapter; a bad choice is refused on the page', async () => {
   const opened = await page('?adapter=vga&open=HILLS16.GIF');
   const native = nativeRun(samples, '{Esc}', ['--adapter=vga'], ['HILLS16.GIF']);
