@@ -1,87 +1,121 @@
-// Fuzz target: the input bytes as a picture file, shown by the display flow on the
-// emulated PC. A fatal error is a valid outcome (it unwinds here); anything the
-// sanitizers report, a hang or a crash is a fault. With clang: build the target gif_fuzz
-// and run it as gif_fuzz CORPUS_DIR -dict=fuzz/gif.dict.
-#include <unistd.h>
-
+// Fuzz target: a picture file shown by the display flow on the emulated PC, on every
+// board with every display memory size, in every video mode, with effect options. A fatal
+// error is a valid outcome (it unwinds here); anything the sanitizers report, a hang or a
+// crash is a fault.
+//
+// The input is the picture followed by its set-up, read from the end and stripped before
+// the picture is written (a picture's own bytes all begin "GIF", so they cannot choose):
+//   picture | option pairs | pair count | video mode | board
+// Each option pair is a letter of the option string and a value byte. Build with
+// -DVELMO_FUZZ=ON and run as gif_fuzz CORPUS_DIR -dict=fuzz/gif.dict (see `make fuzz`).
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <memory>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "frame/options.h"
 #include "frame/settings.h"
+#include "fuzz/fuzz_support.h"
 #include "gif/display.h"
 #include "gif/lzw.h"
-#include "pc/machine.h"
 #include "pc/pc.h"
 #include "shell/command.h"
 #include "support/picture_machine.h"
 
 namespace {
 
-struct ProgramEnded {};
-[[noreturn]] void Unwind(int) { throw ProgramEnded{}; }
+using fuzz_support::Trailer;
 
-const std::filesystem::path& Directory() {
-  static const std::filesystem::path directory = [] {
-    auto path = std::filesystem::temp_directory_path() / ("velmo-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return directory;
-}
+constexpr const char* pictureFileName = "VELMOF.GIF";
+constexpr uint8_t mostOptionPairs = 8;
 
-// The display family to run in, chosen by the input's first byte so that every mode is
-// reached.
-struct Display {
-  pc::AdapterKind adapter;
-  int16_t videoType;
+// The option string's letters, and which of them take a value.
+struct OptionLetter {
+  char letter;
+  bool takesValue;
 };
-Display Choosedisplay(const uint8_t* data, size_t size) {
-  static constexpr Display displays[] = {{pc::AdapterKind::ega, EGA},         {pc::AdapterKind::vga, VGA16},
-                                         {pc::AdapterKind::vga, VGA256},      {pc::AdapterKind::vga, VGA256X},
-                                         {pc::AdapterKind::tseng4, SVGA},     {pc::AdapterKind::tseng4, AUTODETECT}};
-  return displays[size == 0 ? 0 : data[0] % (sizeof displays / sizeof displays[0])];
+const std::vector<OptionLetter>& OptionLetters() {
+  static const std::vector<OptionLetter> letters = [] {
+    std::vector<OptionLetter> all;
+    for (const char* c = optionString; *c != '\0'; ++c)
+      if (*c != ':') all.push_back({*c, c[1] == ':'});
+    return all;
+  }();
+  return letters;
 }
 
-// One machine per adapter for the whole run: building one costs far more than showing a
-// small input. Every program global is reset per input; the machine keeps only its mode,
-// which each picture sets again.
-pc::Machine& Machinewith(pc::AdapterKind adapter) {
-  static testing_support::EscapeHost host;
-  static std::map<pc::AdapterKind, std::unique_ptr<pc::Machine>> machines;
-  std::unique_ptr<pc::Machine>& machine = machines[adapter];
-  if (machine == nullptr) machine = testing_support::MakePictureMachine(adapter, Directory(), host);
-  return *machine;
+// One option as typed: the letter byte's low bit scales the value, so that both the small
+// counts (posterize, dither) and the wide ranges (offsets, scale) are reached.
+void AddOption(uint8_t letterByte, uint8_t valueByte, std::vector<std::string>& words) {
+  const OptionLetter& option = OptionLetters()[(letterByte >> 1) % OptionLetters().size()];
+  words.push_back(std::string("-") + option.letter);
+  if (!option.takesValue) return;
+  const int value = static_cast<int8_t>(valueByte) * ((letterByte & 1) != 0 ? 5 : 1);
+  switch (option.letter) {
+    case 'a':
+    case 'g': {
+      char real[16];
+      std::snprintf(real, sizeof real, "%.3f", value / 32.0);
+      words.emplace_back(real);
+      break;
+    }
+    case 'v':
+      words.emplace_back(fuzz_support::videoModeNames[valueByte % std::size(fuzz_support::videoModeNames)]);
+      break;
+    default:
+      words.push_back(std::to_string(value));
+  }
+}
+
+// Whatever the image held when the program ended inside it goes back to the far heap,
+// since the machine goes on.
+void FreeImageMemory() {
+  for (void* block : {static_cast<void*>(rowBuffer), static_cast<void*>(interleaveTable),
+                      static_cast<void*>(saveArea), static_cast<void*>(codeTable)}) {
+    pc::Farfree(block);
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  testing_support::WriteHostFile(Directory() / "VELMOF.GIF", data, size);
+  Trailer trailer(data, size);
+  const auto& boards = fuzz_support::Boards();
+  const fuzz_support::Board board = boards[trailer.Take() % boards.size()];
+  const uint8_t videoMode = trailer.Take() % fuzz_support::videoModeChoices;
+  const uint8_t pairs = trailer.Take() % (mostOptionPairs + 1);
+  std::vector<uint8_t> optionBytes;
+  for (int i = 0; i < 2 * pairs; ++i) optionBytes.push_back(trailer.Take());
 
-  const Display display = Choosedisplay(data, size);
-  pc::Machine& machine = Machinewith(display.adapter);
-  pc::SetExitHandler(Unwind);
+  std::vector<std::string> words = {"velmo"};
+  for (size_t i = 0; i + 1 < optionBytes.size(); i += 2) AddOption(optionBytes[i], optionBytes[i + 1], words);
+  words.emplace_back(pictureFileName);
+  std::vector<const char*> wordList;
+  for (const std::string& word : words) wordList.push_back(word.c_str());
+  wordList.push_back(nullptr);
+
+  const std::span<const uint8_t> picture = trailer.Rest();
+  testing_support::WriteHostFile(fuzz_support::Directory() / pictureFileName, picture.data(), picture.size());
+
+  static testing_support::EscapeHost host;
+  pc::Machine& machine = fuzz_support::MachineFor(board, fuzz_support::Directory(), host);
+  pc::SetExitHandler(fuzz_support::Unwind);
   testing_support::StartPictureProgram(machine);
 
   static char streamBuffer[pictureBufferSize];
-  if (testing_support::OpenPictureFile("VELMOF.GIF", streamBuffer, sizeof streamBuffer) != nullptr) {
-    VideoType = display.videoType;
-    try {
+  try {
+    if (videoMode < std::size(fuzz_support::videoModeNames)) Selectvideomode(fuzz_support::videoModeNames[videoMode]);
+    if (Parseoptions(static_cast<int>(words.size()), wordList.data()) == 0 &&
+        testing_support::OpenPictureFile(pictureFileName, streamBuffer, sizeof streamBuffer) != nullptr) {
       Showgif();
-    } catch (const ProgramEnded&) {
-      // The program would end here; the machine goes on, so give back what the image held.
-      for (void* block : {static_cast<void*>(rowBuffer), static_cast<void*>(interleaveTable),
-                          static_cast<void*>(saveArea), static_cast<void*>(codeTable)}) {
-        pc::Farfree(block);
-      }
     }
-    if (pictureFile != nullptr) pc::Fclose(pictureFile);
-    pictureFile = nullptr;
+  } catch (const fuzz_support::ProgramEnded&) {
+    FreeImageMemory();
   }
+  if (pictureFile != nullptr) pc::Fclose(pictureFile);
+  pictureFile = nullptr;
   while (pc::Kbhit()) pc::Getch();  // nothing left over for the next input
   pc::SetExitHandler(nullptr);
   pc::MakeCurrent(nullptr);
