@@ -16,6 +16,9 @@ if(VELMO_FUZZ)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   endforeach()
+  # The emulated PC's inner loops (a mode set writes display memory byte by byte) would
+  # spend most of each run tracing comparisons; its edges alone guide the fuzzer well.
+  target_compile_options(velmo_pc PRIVATE -fno-sanitize-coverage=trace-cmp)
 endif()
 
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)

@@ -52,7 +52,7 @@ struct Dos::Search {
   size_t next = 0;
 };
 
-Dos::Dos(const MachineConfig& config) : environment_(config.environment) {
+Dos::Dos(const MachineConfig& config, Keyboard& keyboard) : environment_(config.environment), keyboard_(keyboard) {
   for (const Mount& mount : config.mounts) {
     char letter = UpperLetter(mount.letter);
     if (letter < 'A' || letter > 'Z') continue;
@@ -93,9 +93,8 @@ void Dos::StartIn(const std::string& hostWorkingDirectory) {
   current_ = best;
   // As deep as DOS can follow: a component it cannot list or name ends the walk.
   for (const std::string& hostName : SplitHostPath(rest)) {
-    DosDirectory directory(HostPathOf(*best, best->directory));
-    const DosEntry* entry = directory.FindHost(hostName);
-    if (entry == nullptr || entry->kind != DosEntry::Kind::directory) break;
+    std::optional<DosEntry> entry = directories_.View(HostPathOf(*best, best->directory))->FindHost(hostName);
+    if (!entry || entry->kind != DosEntry::Kind::directory) break;
     best->directory.push_back({entry->hostName, entry->dosName});
   }
 }
@@ -157,9 +156,8 @@ std::optional<Dos::Path> Dos::Walk(const Drive& drive, Path path, const std::vec
       if (!path.empty()) path.pop_back();
       continue;
     }
-    DosDirectory directory(HostPathOf(drive, path));
-    const DosEntry* entry = directory.Find(name);
-    if (entry == nullptr || entry->kind != DosEntry::Kind::directory) return std::nullopt;
+    std::optional<DosEntry> entry = directories_.View(HostPathOf(drive, path))->Find(name);
+    if (!entry || entry->kind != DosEntry::Kind::directory) return std::nullopt;
     path.push_back({entry->hostName, entry->dosName});
   }
   return path;
@@ -212,12 +210,9 @@ int Dos::FindFirst(const char* pattern, Ffblk* block, int attributes) {
   // Directories, hidden and system entries are found only when the mask asks for them.
   const uint8_t special = attributeDirectory | attributeHidden | attributeSystem;
   auto search = std::make_unique<Search>();
-  DosDirectory listing(HostPathOf(*drive, directory));
-  for (const DosEntry& entry : listing.Entries()) {
+  for (const DosEntry& entry : directories_.View(HostPathOf(*drive, directory))->Matching(last)) {
     if (entry.kind == DosEntry::Kind::other) continue;
-    if ((entry.attribute & special & ~attributes) != 0) continue;
-    if (DosDirectory::Matches(entry.dosName, last))
-      search->found.push_back({entry.dosName, entry.size, entry.attribute});
+    if ((entry.attribute & special & ~attributes) == 0) search->found.push_back({entry.dosName, entry.size, entry.attribute});
   }
   if (search->found.empty()) return -1;
   block->search = search.get();
@@ -265,7 +260,7 @@ File* Dos::Open(const char* path, const char* mode) {
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  files_.push_back(std::make_unique<File>(fd));
+  files_.push_back(std::make_unique<File>(fd, keyboard_));
   return files_.back().get();
 }
 
@@ -301,9 +296,8 @@ std::optional<std::string> Dos::HostPath(const char* dosPath) const {
   if (!Locate(dosPath, drive, directory, last)) return std::nullopt;
   std::string hostDirectory = HostPathOf(*drive, directory);
   if (last.empty()) return hostDirectory;
-  const DosDirectory listing(hostDirectory);  // must outlive the entry found in it
-  const DosEntry* entry = listing.Find(last);
-  if (entry == nullptr) return std::nullopt;
+  std::optional<DosEntry> entry = directories_.View(hostDirectory)->Find(last);
+  if (!entry) return std::nullopt;
   if (hostDirectory.back() != '/') hostDirectory += '/';
   return hostDirectory + entry->hostName;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "pc/dos_directory_cache.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -18,7 +19,8 @@ namespace pc {
 
 class Dos {
  public:
-  explicit Dos(const MachineConfig& config);
+  // Ctrl-Break is checked on keyboard during file reads.
+  Dos(const MachineConfig& config, Keyboard& keyboard);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
@@ -75,6 +77,8 @@ class Dos {
   std::vector<std::unique_ptr<Search>> searches_;
   std::vector<std::unique_ptr<File>> files_;
   std::string* capture_ = nullptr;
+  Keyboard& keyboard_;
+  mutable DosDirectoryCache directories_;  // lookups change no DOS state
 };
 
 }  // namespace pc

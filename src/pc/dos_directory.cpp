@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "pc/pc.h"
 
@@ -39,25 +41,54 @@ std::string CleanPart(std::string_view part) {
   return result;
 }
 
-// "BASE~N.EXT" with the lowest N not yet taken.
-std::optional<std::string> TildeName(std::string_view hostName, const std::set<std::string>& taken) {
+// The parts of a host name that its alias keeps: the base up to the first dot and the
+// extension after the last, each cleaned, the extension cut to three characters.
+struct AliasParts {
+  std::string base, extension;
+};
+AliasParts PartsOf(std::string_view hostName) {
   size_t start = hostName.find_first_not_of('.');
   std::string_view name = start == std::string_view::npos ? std::string_view() : hostName.substr(start);
   size_t firstDot = name.find('.');
   size_t lastDot = name.rfind('.');
-  std::string base = CleanPart(name.substr(0, firstDot));
-  std::string extension =
-      lastDot == std::string_view::npos ? std::string() : CleanPart(name.substr(lastDot + 1));
-  if (extension.size() > extensionLength) extension.resize(extensionLength);
-  if (base.empty()) base = "_";
-  for (uint32_t number = 1; number <= 9999999; ++number) {
-    std::string suffix = "~" + std::to_string(number);
-    std::string candidate = base.substr(0, baseLength - suffix.size()) + suffix;
-    if (!extension.empty()) candidate += "." + extension;
-    if (!taken.contains(candidate)) return candidate;
-  }
-  return std::nullopt;
+  AliasParts parts{CleanPart(name.substr(0, firstDot)),
+                   lastDot == std::string_view::npos ? std::string() : CleanPart(name.substr(lastDot + 1))};
+  if (parts.extension.size() > extensionLength) parts.extension.resize(extensionLength);
+  if (parts.base.empty()) parts.base = "_";
+  return parts;
 }
+
+constexpr int longestNumber = 7;  // digits: "~9999999" leaves no room for the base
+
+// Gives out "BASE~N.EXT" aliases, each with the lowest N whose name is not yet taken. The
+// candidates with N of one length share the text before the "~" (the base cut to fit)
+// and the extension: such a family remembers the lowest N it has not seen taken, since
+// names are only ever added. Each taken name belongs to one family and is passed over
+// at most once, so the numbering costs one set lookup per name and per name taken.
+class AliasNumbering {
+ public:
+  explicit AliasNumbering(std::unordered_set<std::string>& taken) : taken_(taken) {}
+
+  std::optional<std::string> Next(const AliasParts& parts) {
+    uint32_t first = 1;
+    for (int digits = 1; digits <= longestNumber; ++digits, first *= 10) {
+      const std::string stem = parts.base.substr(0, baseLength - 1 - static_cast<size_t>(digits));
+      // "|" never appears in a cleaned part, so the key names one family.
+      uint32_t& next = families_.try_emplace(std::to_string(digits) + "|" + stem + "|" + parts.extension, first)
+                           .first->second;
+      while (next < first * 10) {
+        std::string candidate = stem + "~" + std::to_string(next++);
+        if (!parts.extension.empty()) candidate += "." + parts.extension;
+        if (taken_.insert(candidate).second) return candidate;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::unordered_set<std::string>& taken_;
+  std::unordered_map<std::string, uint32_t> families_;
+};
 
 void Describe(const std::string& directory, DosEntry& entry) {
   const std::string& hostName = entry.hostName;
@@ -94,63 +125,67 @@ std::string FixedPart(std::string_view part, size_t width) {
 }  // namespace
 
 DosDirectory::DosDirectory(const std::string& hostPath) : hostPath_(hostPath) {
-  std::vector<std::string> names;
+  std::vector<std::string> hostNames;
   if (DIR* directory = opendir(hostPath.c_str())) {
     while (const dirent* item = readdir(directory)) {
       std::string name = item->d_name;
-      if (name != "." && name != "..") names.push_back(std::move(name));
+      if (name != "." && name != "..") hostNames.push_back(std::move(name));
     }
     closedir(directory);
   }
-  std::sort(names.begin(), names.end());
+  std::sort(hostNames.begin(), hostNames.end());
 
   // Names that are already 8.3 are placed first, so that an alias never takes the name
   // of a host file that has it in its own right.
-  std::set<std::string> taken;
-  std::vector<std::optional<std::string>> dosNames(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::string upper = UpperName(names[i]);
-    if (IsShortName(names[i]) && taken.insert(upper).second) dosNames[i] = upper;
+  std::unordered_set<std::string> taken;
+  taken.reserve(2 * hostNames.size());
+  std::vector<std::optional<std::string>> dosNames(hostNames.size());
+  for (size_t i = 0; i < hostNames.size(); ++i) {
+    std::string upper = UpperName(hostNames[i]);
+    if (IsShortName(hostNames[i]) && taken.insert(upper).second) dosNames[i] = std::move(upper);
   }
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (dosNames[i]) continue;
-    dosNames[i] = TildeName(names[i], taken);
-    if (dosNames[i]) taken.insert(*dosNames[i]);
-  }
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (!dosNames[i]) continue;
-    DosEntry entry;
-    entry.hostName = std::move(names[i]);
-    entry.dosName = std::move(*dosNames[i]);
-    entries_.push_back(std::move(entry));
-  }
-  described_.assign(entries_.size(), false);
+  AliasNumbering aliases(taken);
+  for (size_t i = 0; i < hostNames.size(); ++i)
+    if (!dosNames[i]) dosNames[i] = aliases.Next(PartsOf(hostNames[i]));
+
+  for (size_t i = 0; i < hostNames.size(); ++i)
+    if (dosNames[i]) names_.push_back({std::move(hostNames[i]), std::move(*dosNames[i])});
+  byDosName_.resize(names_.size());
+  std::iota(byDosName_.begin(), byDosName_.end(), 0U);
+  std::sort(byDosName_.begin(), byDosName_.end(),
+            [this](uint32_t a, uint32_t b) { return names_[a].dosName < names_[b].dosName; });
 }
 
-const DosEntry& DosDirectory::Described(size_t index) const {
-  if (!described_[index]) {
-    Describe(hostPath_, entries_[index]);
-    described_[index] = true;
-  }
-  return entries_[index];
+DosEntry DosDirectory::Described(size_t index) const {
+  DosEntry entry;
+  entry.hostName = names_[index].hostName;
+  entry.dosName = names_[index].dosName;
+  Describe(hostPath_, entry);
+  return entry;
 }
 
-const std::vector<DosEntry>& DosDirectory::Entries() const {
-  for (size_t i = 0; i < entries_.size(); ++i) Described(i);
-  return entries_;
+std::vector<DosEntry> DosDirectory::Entries() const { return Matching("*"); }
+
+std::vector<DosEntry> DosDirectory::Matching(std::string_view pattern) const {
+  std::vector<DosEntry> found;
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (Matches(names_[i].dosName, pattern)) found.push_back(Described(i));
+  return found;
 }
 
-const DosEntry* DosDirectory::Find(std::string_view dosName) const {
-  std::string upper = UpperName(dosName);
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].dosName == upper) return &Described(i);
-  return nullptr;
+std::optional<DosEntry> DosDirectory::Find(std::string_view dosName) const {
+  const std::string upper = UpperName(dosName);
+  auto place = std::lower_bound(byDosName_.begin(), byDosName_.end(), upper,
+                                [this](uint32_t index, const std::string& name) { return names_[index].dosName < name; });
+  if (place == byDosName_.end() || names_[*place].dosName != upper) return std::nullopt;
+  return Described(*place);
 }
 
-const DosEntry* DosDirectory::FindHost(std::string_view hostName) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].hostName == hostName) return &Described(i);
-  return nullptr;
+std::optional<DosEntry> DosDirectory::FindHost(std::string_view hostName) const {
+  auto place = std::lower_bound(names_.begin(), names_.end(), hostName,
+                                [](const Name& name, std::string_view wanted) { return name.hostName < wanted; });
+  if (place == names_.end() || place->hostName != hostName) return std::nullopt;
+  return Described(static_cast<size_t>(place - names_.begin()));
 }
 
 bool DosDirectory::IsShortName(std::string_view name) {

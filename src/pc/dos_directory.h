@@ -1,10 +1,11 @@
 // One host directory as DOS sees it: every entry under an upper-case 8.3 name.
 //
-// The view is read afresh each time it is built (no cache), so files created on the host
-// show at the next search. Short names are deterministic: the host names are taken in
-// byte order, names that are already valid 8.3 (case aside) keep their upper-case form,
-// and every other name gets a "BASE~N.EXT" alias with the lowest free N. Characters that
-// DOS does not allow in a name become "_"; nothing outside printable ASCII ever appears.
+// Short names are deterministic: the host names are taken in byte order, names that are
+// already valid 8.3 (case aside) keep their upper-case form, and every other name gets a
+// "BASE~N.EXT" alias with the lowest free N. Characters that DOS does not allow in a name
+// become "_"; nothing outside printable ASCII ever appears. The table of names is built
+// once per view in O(n log n); kind, attributes and size are read from the host each
+// time an entry is looked up, so they are never stale.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +29,15 @@ class DosDirectory {
   // Reads hostPath; an unreadable directory gives an empty view.
   explicit DosDirectory(const std::string& hostPath);
 
-  const std::vector<DosEntry>& Entries() const;
+  size_t Size() const { return names_.size(); }
+  // Every entry, in host-name order.
+  std::vector<DosEntry> Entries() const;
+  // The entries whose DOS name matches pattern (see Matches), in host-name order.
+  std::vector<DosEntry> Matching(std::string_view pattern) const;
   // Case-insensitive lookup of a DOS name.
-  const DosEntry* Find(std::string_view dosName) const;
+  std::optional<DosEntry> Find(std::string_view dosName) const;
   // The entry for a host name, exactly as the host spells it.
-  const DosEntry* FindHost(std::string_view hostName) const;
+  std::optional<DosEntry> FindHost(std::string_view hostName) const;
 
   // A name DOS accepts as it stands (any case): 1-8 name characters, optionally "." and
   // 1-3 more, every character from the allowed set.
@@ -42,13 +47,15 @@ class DosDirectory {
   static bool Matches(std::string_view dosName, std::string_view pattern);
 
  private:
-  // Kind, attributes and size need a stat of the host entry: taken only for the entries
-  // asked for, so that a lookup in a large directory costs one stat, not one per file.
-  const DosEntry& Described(size_t index) const;
+  struct Name {
+    std::string hostName, dosName;
+  };
+  // The entry of names_[index] with what a stat of the host entry tells.
+  DosEntry Described(size_t index) const;
 
   std::string hostPath_;
-  mutable std::vector<DosEntry> entries_;
-  mutable std::vector<bool> described_;
+  std::vector<Name> names_;         // in host-name order
+  std::vector<uint32_t> byDosName_;  // indices into names_, in DOS-name order
 };
 
 }  // namespace pc

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <new>
 
+#include "pc/keyboard.h"
 #include "pc/pc.h"
 
 namespace pc {
 
-File::File(int fd)
+File::File(int fd, Keyboard& keyboard)
     : fd_(fd),
+      keyboard_(keyboard),
       ownBuffer_(new char[defaultBufferBytes]),
       buffer_(ownBuffer_.get()),
       capacity_(defaultBufferBytes) {}
@@ -38,6 +40,7 @@ int File::SetBuffer(char* buffer, int mode, size_t size) {
 bool File::Refill() {
   started_ = true;
   if (ended_) return false;
+  keyboard_.CheckBreak();
   ssize_t got;
   do {
     got = read(fd_, buffer_, capacity_);

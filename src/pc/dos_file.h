@@ -1,4 +1,6 @@
-// A DOS stdio stream for untranslated reading of one host file.
+// A DOS stdio stream for untranslated reading of one host file. DOS runs with BREAK ON:
+// each read from the file (one buffer's worth) first checks for Ctrl-Break, so a program
+// reading a long file can be stopped however long the file is.
 #pragma once
 
 #include <cstddef>
@@ -6,10 +8,12 @@
 
 namespace pc {
 
+class Keyboard;
+
 struct File {
  public:
-  // Takes ownership of fd, an open regular file.
-  explicit File(int fd);
+  // Takes ownership of fd, an open regular file; keyboard is where Ctrl-Break is seen.
+  File(int fd, Keyboard& keyboard);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
@@ -27,6 +31,7 @@ struct File {
   static constexpr size_t largestOwnBufferBytes = 65535;
 
   int fd_;
+  Keyboard& keyboard_;
   std::unique_ptr<char[]> ownBuffer_;
   char* buffer_;
   size_t capacity_;

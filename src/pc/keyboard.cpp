@@ -48,9 +48,13 @@ int Keyboard::Read() {
 }
 
 bool Keyboard::Waiting() {
+  CheckBreak();
+  return pendingScan_.has_value() || !Empty();
+}
+
+void Keyboard::CheckBreak() {
   if (Host* host = machine_.AttachedHost()) host->Poll(machine_);
   ServiceBreak();
-  return pendingScan_.has_value() || !Empty();
 }
 
 void Keyboard::ServiceBreak() {

@@ -38,6 +38,9 @@ class Keyboard {
   // Runs the break handler if Ctrl-Break was pressed; a result of 0 (or no handler) ends
   // the program with breakExitStatus.
   void ServiceBreak();
+  // What DOS does on its calls with BREAK ON: lets the host deliver what was typed, then
+  // services a Ctrl-Break.
+  void CheckBreak();
 
   static constexpr Key escape{27, 1};
 

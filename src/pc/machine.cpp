@@ -80,7 +80,7 @@ Machine::Machine(const MachineConfig& config) : config_(config), devices_(std::m
   d.clock = std::make_unique<Clock>(*this);
   d.speaker = std::make_unique<pc::Speaker>(*this);
   d.heap = std::make_unique<FarHeap>(config_.farHeapKB);
-  d.dos = std::make_unique<Dos>(config_);
+  d.dos = std::make_unique<Dos>(config_, *d.keyboard);
 }
 
 Machine::~Machine() {

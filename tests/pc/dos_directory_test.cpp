@@ -1,12 +1,20 @@
 // The 8.3 view of host directories.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "pc/dos_directory.h"
+#include "pc/dos_directory_cache.h"
 #include "pc/pc.h"
 #include "support/temporary_directory.h"
 
@@ -89,12 +97,122 @@ TEST(DosDirectoryTest, AnAliasNeverTakesTheNameOfAHostFileThatHasIt) {
   EXPECT_EQ(names.at("AAAAAAAAAAA.GIF"), "AAAAAA~2.GIF");
 }
 
-TEST(DosDirectoryTest, NewHostFilesShowAtTheNextView) {
+// The numbering rule stated the slow way: for each host name in byte order the lowest N
+// whose "BASE~N.EXT", with the base cut to fit, no name has taken.
+std::map<std::string, std::string> LowestFreeAliases(std::vector<std::string> hostNames) {
+  std::sort(hostNames.begin(), hostNames.end());
+  std::set<std::string> taken;
+  std::map<std::string, std::string> names;
+  for (const std::string& host : hostNames) {
+    std::string upper = host;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (DosDirectory::IsShortName(host) && taken.insert(upper).second) names[host] = upper;
+  }
+  for (const std::string& host : hostNames) {
+    if (names.contains(host)) continue;
+    // Every name below is plain ASCII without blanks, so cleaning is upper-casing.
+    const size_t firstDot = host.find('.'), lastDot = host.rfind('.');
+    std::string base = host.substr(0, firstDot);
+    std::string extension = lastDot == std::string::npos ? "" : host.substr(lastDot + 1, 3);
+    for (std::string* part : {&base, &extension})
+      for (char& c : *part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int number = 1;; ++number) {
+      const std::string suffix = "~" + std::to_string(number);
+      const std::string candidate = base.substr(0, 8 - suffix.size()) + suffix + (extension.empty() ? "" : "." + extension);
+      if (taken.insert(candidate).second) {
+        names[host] = candidate;
+        break;
+      }
+    }
+  }
+  return names;
+}
+
+TEST(DosDirectoryTest, AliasNumbersPastNineAndNinetyNineCutTheBaseAndShareTheShorterStem) {
+  std::vector<std::string> hosts;
+  const auto numbered = [&hosts](const std::string& stem, int count, const std::string& tail) {
+    for (int i = 0; i < count; ++i) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%03d", i);
+      hosts.push_back(stem + digits + tail);
+    }
+  };
+  numbered("holiday", 105, ".gif");  // one family past ~99
+  numbered("longname", 15, ".gif");  // these and the next share "LONGN" from ~10 on
+  numbered("longnbbbb", 12, ".gif");
+  numbered("longname", 3, ".jpeg");  // another extension: numbered apart
+  numbered("longnamefile", 11, "");  // no extension
+  numbered("abcd.", 12, ".gif");     // a short base is never cut
+  hosts.insert(hosts.end(), {"LONGN~11.GIF", "HOLI~101.GIF", "a.gif", "A.GIF", "longnb~1.gif"});
+  TemporaryDirectory directory;
+  for (const std::string& host : hosts) directory.WriteFile(host);
+  const auto names = DosNames(directory);
+
+  EXPECT_EQ(names, LowestFreeAliases(hosts));
+  struct Case {
+    const char* host;
+    const char* dos;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"holiday000.gif", "HOLIDA~1.GIF"}, {"holiday008.gif", "HOLIDA~9.GIF"},
+           {"holiday009.gif", "HOLID~10.GIF"}, {"holiday098.gif", "HOLID~99.GIF"},
+           {"holiday099.gif", "HOLI~100.GIF"}, {"holiday100.gif", "HOLI~102.GIF"},  // ~101 is a host name
+           {"longname009.gif", "LONGN~10.GIF"}, {"longname014.gif", "LONGN~16.GIF"},  // ~11 is a host name
+           {"longnbbbb000.gif", "LONGNB~2.GIF"},  // ~1 is a host name, in lower case
+           {"longnbbbb008.gif", "LONGN~17.GIF"},  // numbering goes on after the other base's
+           {"longname000.jpeg", "LONGNA~1.JPE"}, {"longnamefile010", "LONGN~11"},
+           {"abcd.009.gif", "ABCD~10.GIF"}, {"a.gif", "A~1.GIF"}, {"A.GIF", "A.GIF"}}) {
+    EXPECT_EQ(names.at(c.host), c.dos) << c.host;
+  }
+}
+
+std::vector<std::string> HostNames(const pc::DosDirectory& view) {
+  std::vector<std::string> names;
+  for (const pc::DosEntry& entry : view.Entries()) names.push_back(entry.hostName);
+  return names;
+}
+
+// Sets the directory's modification time a minute back, as for a directory last changed
+// long before it is read.
+void AgeDirectory(const std::string& path) {
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  const timespec times[2] = {status.st_atim, {status.st_mtim.tv_sec - 60, status.st_mtim.tv_nsec}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(DosDirectoryCacheTest, AViewIsKeptUntilTheDirectoryChanges) {
   TemporaryDirectory directory;
   directory.WriteFile("A.GIF");
-  EXPECT_EQ(DosDirectory(directory.Path()).Entries().size(), 1u);
+  AgeDirectory(directory.Path());
+  pc::DosDirectoryCache cache(0);  // no clock granularity: every stamp is trusted
+  const auto first = cache.View(directory.Path());
+  EXPECT_EQ(cache.View(directory.Path()), first);
+
   directory.WriteFile("B.GIF");
-  EXPECT_EQ(DosDirectory(directory.Path()).Entries().size(), 2u);
+  const auto second = cache.View(directory.Path());
+  EXPECT_EQ(HostNames(*second), (std::vector<std::string>{"A.GIF", "B.GIF"}));
+  EXPECT_EQ(cache.View(directory.Path()), second);
+
+  // A tool that puts the modification time back still changes the change time.
+  struct stat before {};
+  ASSERT_EQ(stat(directory.Path().c_str(), &before), 0);
+  std::filesystem::remove(directory.Path() + "/A.GIF");
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, directory.Path().c_str(), times, 0), 0);
+  EXPECT_EQ(HostNames(*cache.View(directory.Path())), (std::vector<std::string>{"B.GIF"}));
+}
+
+TEST(DosDirectoryCacheTest, ADirectoryChangedWithinTheClockGranularityIsReadEveryTime) {
+  TemporaryDirectory directory;
+  directory.WriteFile("A.GIF");
+  pc::DosDirectoryCache cache;
+  const auto first = cache.View(directory.Path());
+  EXPECT_EQ(first->Size(), 1u);
+  EXPECT_NE(cache.View(directory.Path()), first);
+  directory.WriteFile("B.GIF");  // possibly within the same tick: the times may not move
+  EXPECT_EQ(cache.View(directory.Path())->Size(), 2u);
+  EXPECT_EQ(cache.View(directory.Path() + "/missing")->Size(), 0u);
 }
 
 TEST(DosDirectoryTest, KindsAttributesAndLookups) {
@@ -118,7 +236,12 @@ TEST(DosDirectoryTest, KindsAttributesAndLookups) {
   EXPECT_EQ(view.Find("X.GIF")->kind, pc::DosEntry::Kind::other);
   EXPECT_NE(view.FindHost(".dot.gif")->attribute & pc::attributeHidden, 0);
   EXPECT_NE(view.Find("RO.GIF")->attribute & pc::attributeReadOnly, 0);
-  EXPECT_EQ(view.Find("MISSING.GIF"), nullptr);
+  EXPECT_EQ(view.Find("MISSING.GIF"), std::nullopt);
+  EXPECT_EQ(view.FindHost("PLAIN.GIF"), std::nullopt);  // host names are exact
+
+  // What a lookup tells is read when it is made: a view outlives changes to a file.
+  directory.WriteFile("plain.gif", "1234567");
+  EXPECT_EQ(view.Find("PLAIN.GIF")->size, 7);
 }
 
 TEST(DosDirectoryTest, ShortNameRules) {

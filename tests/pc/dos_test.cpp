@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+#include "frame/program.h"
 #include "pc/dos.h"
+#include "pc/keyboard.h"
 #include "pc/pc.h"
 #include "support/test_machine.h"
 
@@ -273,6 +275,49 @@ TEST(DosFilesTest, BadBuffersAndStaleStreamsAreRefused) {
   EXPECT_EQ(pc::Fgetc(file), -1);
   EXPECT_EQ(pc::Fread(buffer, 1, 1, file), 0u);
   EXPECT_EQ(pc::Setvbuf(file, buffer, pc::fullyBuffered, sizeof buffer), -1);
+}
+
+// DOS runs with BREAK ON: a read checks for Ctrl-Break, so the longest file stops a
+// program within one buffer's worth of reading.
+TEST(DosBreakTest, CtrlBreakDuringALongReadEndsTheProgramWithinOneBuffer) {
+  TestMachine machine;
+  const std::string path = machine.Files().WriteFile("BIG.GIF");
+  ASSERT_EQ(truncate(path.c_str(), off_t{3} << 30), 0);  // 3 GiB of zeros, sparse
+  pc::File* file = pc::Fopen("BIG.GIF", "rb");
+  ASSERT_NE(file, nullptr);
+  static char buffer[16384];
+  ASSERT_EQ(pc::Setvbuf(file, buffer, pc::fullyBuffered, sizeof buffer), 0);
+  char block[4096];
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(pc::Fread(block, 1, sizeof block, file), sizeof block);
+
+  machine.Machine().Keys().PressBreak();
+  size_t readAfterBreak = 0;
+  try {
+    while (readAfterBreak < (size_t{1} << 20) && pc::Fgetc(file) != -1) ++readAfterBreak;
+    ADD_FAILURE() << "still reading " << readAfterBreak << " bytes after Ctrl-Break";
+  } catch (const testing_support::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, pc::Keyboard::breakExitStatus);
+  }
+  EXPECT_LT(readAfterBreak, sizeof buffer);
+}
+
+TEST(DosBreakTest, CtrlBreakStopsAProgramReadingThroughAHugeFile) {
+  TestMachineOptions options;
+  options.keys = "{now}{Break}";
+  TestMachine machine(options);
+  // A picture header, then 3 GiB of zero bytes, which the display flow skips one by one.
+  const std::string path = machine.Files().WriteFile("BIG.GIF", std::string("GIF89a\x10\x00\x10\x00\x00\x00\x00", 13));
+  ASSERT_EQ(truncate(path.c_str(), off_t{3} << 30), 0);
+  char name[] = "velmo", picture[] = "BIG.GIF";
+  char* arguments[] = {name, picture, nullptr};
+  int status = 0;
+  try {
+    Velmomain(2, arguments);
+  } catch (const testing_support::ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(status, pc::Keyboard::breakExitStatus);
+  EXPECT_NE(machine.Output().find("control-Break hit"), std::string::npos) << machine.Output();
 }
 
 int OpenDescriptors() {
