@@ -17,7 +17,7 @@ packages = @tools/ensure-packages.sh $(1)
 configure = @cmake -S . -B $(1) $(2) >/dev/null
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all velmo run test bench web web-run install uninstall clean
+.PHONY: all velmo run test bench fuzz web web-run install uninstall clean
 
 all: velmo
 
@@ -38,6 +38,15 @@ test:
 	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
+	@if fuzz/run.sh --check; then FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) fuzz/run.sh; \
+	else echo "fuzz smoke run skipped: clang cannot build libFuzzer programs here"; fi
+
+# Every fuzz target at once for FUZZ_SECONDS, FUZZ_WORKERS processes each (fuzz/run.sh).
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 20
+fuzz:
+	$(call packages,build run test)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
 
 bench:
 	$(call packages,build bench)
@@ -80,4 +89,4 @@ uninstall:
 	rmdir --ignore-fail-on-non-empty $(sampledir) $(dir $(sampledir))
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz

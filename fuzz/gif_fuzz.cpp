@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Trailer trailer(data, size);
   const auto& boards = fuzz_support::Boards();
   const fuzz_support::Board board = boards[trailer.Take() % boards.size()];
-  const uint8_t videoMode = trailer.Take() % fuzz_support::videoModeChoices;
-  const uint8_t pairs = trailer.Take() % (mostOptionPairs + 1);
+  const size_t videoMode = trailer.Take() % fuzz_support::videoModeChoices;
+  const int pairs = trailer.Take() % (mostOptionPairs + 1);
   std::vector<uint8_t> optionBytes;
   for (int i = 0; i < 2 * pairs; ++i) optionBytes.push_back(trailer.Take());
 

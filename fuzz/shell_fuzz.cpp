@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/state.h"
 #include "fuzz/fuzz_support.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
@@ -158,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   machine.AttachHost(&host);
   pc::MakeCurrent(&machine);
   pc::SetExitHandler(fuzz_support::Unwind);
-  testing_support::ResetProgramState();
+  Resetprogramstate();
   std::string output;
   machine.Disk().CaptureOutput(&output);
 

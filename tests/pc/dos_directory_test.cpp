@@ -225,8 +225,8 @@ TEST(DosDirectoryTest, KindsAttributesAndLookups) {
   mkfifo((directory.Path() + "/X.GIF").c_str(), 0644);
   DosDirectory view(directory.Path());
 
-  const pc::DosEntry* plain = view.Find("Plain.Gif");
-  ASSERT_NE(plain, nullptr);
+  const std::optional<pc::DosEntry> plain = view.Find("Plain.Gif");
+  ASSERT_TRUE(plain);
   EXPECT_EQ(plain->hostName, "plain.gif");
   EXPECT_EQ(plain->kind, pc::DosEntry::Kind::file);
   EXPECT_EQ(plain->attribute, pc::attributeArchive);
