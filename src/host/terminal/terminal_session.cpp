@@ -40,6 +40,9 @@ struct SavedState {
 };
 SavedState saved;
 std::atomic<bool> screenLost = false;
+// While Ctrl-Z gives the terminal away and takes it back, other fatal signals wait.
+std::atomic<bool> suspending = false;
+std::atomic<int> deferredSignal = 0;
 
 constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
 // Normal screen, pen, cursor shape and visibility, autowrap back.
@@ -68,11 +71,16 @@ constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSE
 // sanitizer's handler that reports the fault): a fault by returning to the instruction that
 // caused it, any other signal by sending it again.
 void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
+  const bool fault = (signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
+                      signalNumber == SIGILL) &&
+                     info != nullptr && info->si_code > 0;
+  if (suspending && !fault) {
+    deferredSignal = signalNumber;
+    return;
+  }
   TerminalSession::Restore();
   sigaction(signalNumber, &saved.previous[signalNumber], nullptr);
-  const bool fault = signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
-                     signalNumber == SIGILL;
-  if (!fault || info == nullptr || info->si_code <= 0) raise(signalNumber);
+  if (!fault) raise(signalNumber);
 }
 
 void OnResize(int) { screenLost = true; }
@@ -162,14 +170,21 @@ void TerminalSession::Write(std::string_view bytes) {
 }
 
 void TerminalSession::Suspend() {
-  std::lock_guard lock(writing_);
-  WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
-  tcsetattr(0, TCSADRAIN, &saved.modes);
-  // Stops the whole process, as Ctrl-Z does to any program, until the shell's fg.
-  raise(SIGTSTP);
-  tcsetattr(0, TCSAFLUSH, &saved.raw);
-  WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
-  screenLost = true;
+  {
+    std::lock_guard lock(writing_);
+    suspending = true;
+    WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
+    tcsetattr(0, TCSADRAIN, &saved.modes);
+    // Stops the whole process, as Ctrl-Z does to any program, until the shell's fg.
+    raise(SIGTSTP);
+    tcsetattr(0, TCSANOW, &saved.raw);  // keys typed since then are kept
+    WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
+    screenLost = true;
+    suspending = false;
+  }
+  // A signal that came meanwhile (a Ctrl-C while the terminal's own keys were on) takes
+  // effect now that the terminal is ours to restore.
+  if (const int signalNumber = deferredSignal.exchange(0)) raise(signalNumber);
 }
 
 std::string TerminalSession::Ask(std::string_view query, bool (*answered)(std::string_view), int timeoutMs) {
