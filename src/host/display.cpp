@@ -20,7 +20,10 @@ std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options, std::string
 }
 
 std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options, std::string&) {
-  return frontend::WindowHost::Open({options.smooth, options.mute, options.display == "auto"});
+  const frontend::Scaling scaling = options.smooth    ? frontend::Scaling::smooth
+                                    : options.integer ? frontend::Scaling::integer
+                                                      : frontend::Scaling::sharp;
+  return frontend::WindowHost::Open({scaling, options.mute, options.display == "auto"});
 }
 
 // Front-ends in the order "auto" tries them: the terminal a user typed the command in,

@@ -13,8 +13,9 @@
 namespace host {
 namespace {
 
-constexpr std::array<std::string_view, 10> optionNames{"display", "adapter",  "vram", "mount",    "farheap",
-                                                      "keys",    "snapshot", "mute", "graphics", "smooth"};
+constexpr std::array<std::string_view, 11> optionNames{"display",  "adapter", "vram",     "mount",
+                                                      "farheap",  "keys",    "snapshot", "mute",
+                                                      "graphics", "smooth",  "integer"};
 constexpr std::array<std::string_view, 3> graphicsNames{"kitty", "sixel", "blocks"};
 constexpr std::array<std::string_view, 4> displayNames{"none", "auto", "terminal", "window"};
 
@@ -37,7 +38,8 @@ bool IsDirectory(const std::string& path) {
 bool Apply(std::string_view name, std::optional<std::string_view> value, HostOptions& options, std::string& error) {
   const std::string word = "--" + std::string(name) + (value ? "=" + std::string(*value) : "");
   // Switches: present or not.
-  for (auto [switchName, flag] : {std::pair{"mute", &options.mute}, std::pair{"smooth", &options.smooth}}) {
+  for (auto [switchName, flag] : {std::pair{"mute", &options.mute}, std::pair{"smooth", &options.smooth},
+                                  std::pair{"integer", &options.integer}}) {
     if (name != switchName) continue;
     if (value) {
       error = "--" + std::string(name) + " takes no value";

@@ -1,7 +1,7 @@
 // The host's own command-line words, which come before the program's:
 //   --display=none|auto|terminal|window   --adapter=NAME   --vram=256|512|1024
 //   --mount=X:HOSTDIR (repeatable)   --farheap=KB   --keys=SCRIPT   --snapshot=DIR   --mute
-//   --graphics=kitty|sixel|blocks   --smooth
+//   --graphics=kitty|sixel|blocks   --smooth   --integer
 // A host option word is "--" and a name of letters, followed by "=value" or being one of
 // the names above. Scanning stops at the first other word (such as "-m", "--" or "--help"):
 // it and everything after it are the program's. A "--name=value" whose name is unknown, or a
@@ -26,6 +26,7 @@ struct HostOptions {
   bool mute = false;
   std::string graphics;  // the terminal's picture protocol; empty: ask the terminal
   bool smooth = false;   // filtered instead of sharp scaling in the window
+  bool integer = false;  // whole multiples only in the window
   std::vector<std::string> programArguments;  // the program's name first
 };
 

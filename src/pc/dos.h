@@ -36,6 +36,8 @@ class Dos {
   int FindNext(Ffblk* block);
 
   File* Open(const char* path, const char* mode);
+  // The name (without drive or directory, in upper case) of the file last opened.
+  const std::string& LastOpened() const { return lastOpened_; }
   // Null when file is not one of the open files (so a stale pointer does no harm).
   File* Valid(File* file) const;
   int Close(File* file);
@@ -79,6 +81,7 @@ class Dos {
   std::string* capture_ = nullptr;
   Keyboard& keyboard_;
   mutable DosDirectoryCache directories_;  // lookups change no DOS state
+  std::string lastOpened_;
 };
 
 }  // namespace pc

@@ -33,7 +33,7 @@ TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
   testing_support::TemporaryDirectory c, d;
   auto options = Parse({"--display=none", "--adapter=paradise", "--vram=512", "--mount=C:" + c.Path(),
                         "--mount=d:" + d.Path(), "--farheap=128", "--keys=x{Enter}", "--snapshot=/tmp/shots",
-                        "--mute", "-v", "vga256", "--keys=not-a-host-option"});
+                        "--mute", "--integer", "-v", "vga256", "--keys=not-a-host-option"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->display, "none");
   EXPECT_EQ(options->machine.adapter, pc::AdapterKind::paradise);
@@ -46,6 +46,7 @@ TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
   EXPECT_EQ(options->keys.Keys().size(), 2u);
   EXPECT_EQ(options->snapshotDirectory, "/tmp/shots");
   EXPECT_TRUE(options->mute);
+  EXPECT_TRUE(options->integer);
   // Host options end at the first word of the program's.
   EXPECT_EQ(options->programArguments,
             (std::vector<std::string>{"velmo", "-v", "vga256", "--keys=not-a-host-option"}));

@@ -13,6 +13,7 @@
 #include "host/window/text_font.h"
 #include "pc/keyboard.h"
 #include "pc/pc.h"
+#include "support/temporary_directory.h"
 
 namespace frontend {
 namespace {
@@ -41,7 +42,7 @@ class WindowHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    host_ = WindowHost::Open({.smooth = smooth_, .mute = true});
+    host_ = WindowHost::Open({.scaling = scaling_, .mute = true});
     ASSERT_NE(host_, nullptr) << SDL_GetError();
     pc::MachineConfig config;
     config.adapter = adapter_;
@@ -60,7 +61,7 @@ class WindowHostTest : public ::testing::Test {
     return pc::Getch();
   }
 
-  bool smooth_ = false;
+  Scaling scaling_ = Scaling::sharp;
   pc::AdapterKind adapter_ = pc::AdapterKind::vga;  // the plain VGA's mode 13h
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<pc::Machine> machine_;
@@ -78,7 +79,12 @@ ViewRect LitArea(const Picture& shown) {
   return ViewRect{left, top, right - left + 1, bottom - top + 1};
 }
 
-TEST_F(WindowHostTest, PictureFillsA43AreaPixelForPixel) {
+class IntegerWindowHostTest : public WindowHostTest {
+ protected:
+  IntegerWindowHostTest() { scaling_ = Scaling::integer; }
+};
+
+TEST_F(IntegerWindowHostTest, PictureFillsA43AreaPixelForPixel) {
   frontend_test::DrawQuarters();
   EXPECT_EQ(ShowAndType("x"), 'x');
   const Picture shown = host_->Shown();
@@ -125,7 +131,7 @@ void WriteText(const char* text) {
 
 constexpr const char* sampleText = "A\x11\xC4\xD9\xB0g";
 
-TEST_F(WindowHostTest, TextDrawnWithTheVgaFont) {
+TEST_F(IntegerWindowHostTest, TextDrawnWithTheVgaFont) {
   const std::optional<TextFont> font = TextFont::Vga();
   if (!font) GTEST_SKIP() << "the PC fonts are not installed";
   WriteText(sampleText);
@@ -133,7 +139,7 @@ TEST_F(WindowHostTest, TextDrawnWithTheVgaFont) {
   ExpectText(host_->Shown(), *font, sampleText);
 }
 
-class EgaWindowHostTest : public WindowHostTest {
+class EgaWindowHostTest : public IntegerWindowHostTest {
  protected:
   EgaWindowHostTest() { adapter_ = pc::AdapterKind::ega; }
 };
@@ -191,9 +197,110 @@ TEST_F(WindowHostTest, ClosingTheWindowIsCtrlBreak) {
   EXPECT_EQ(breaks, 1);
 }
 
+// The one window the host has opened.
+SDL_Window* TheWindow() {
+  for (uint32_t id = 1; id < 1000; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  return nullptr;
+}
+
+// The colours along a row of the window, each once, in order.
+std::vector<uint32_t> ColoursAlong(const Picture& shown, int y) {
+  std::vector<uint32_t> colours;
+  for (int x = 0; x < shown.width; ++x) {
+    if (colours.empty() || colours.back() != PixelAt(shown, x, y)) colours.push_back(PixelAt(shown, x, y));
+  }
+  return colours;
+}
+
+TEST_F(WindowHostTest, SharpScalingInWholePixelsThenFilteredForTheFraction) {
+  frontend_test::DrawQuarters();  // 320 x 200, shown 320 x 240 at 1x
+  const uint32_t red = frontend_test::quarterRgb[0], green = frontend_test::quarterRgb[1];
+  const struct {
+    const char* name;
+    int width, height;
+    bool blended;  // the red and green halves meet in a filtered column
+  } sizes[] = {{"1x", 320, 240, false}, {"1.5x", 480, 360, true}, {"2x", 640, 480, false}, {"2.5x", 800, 600, true}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.name);
+    SDL_SetWindowSize(TheWindow(), size.width, size.height);
+    ShowAndType("x");
+    ShowAndType("x");
+    const Picture shown = host_->Shown();
+    ASSERT_EQ(shown.width, size.width);
+    // The whole window is the 4:3 area.
+    EXPECT_EQ(LitArea(shown), (ViewRect{0, 0, size.width, size.height}));
+    // Whole multiples meet edge to edge; the fraction beyond them is filtered.
+    const std::vector<uint32_t> row = ColoursAlong(shown, size.height / 4);
+    if (size.blended) {
+      EXPECT_GT(row.size(), 2u);
+    } else {
+      EXPECT_EQ(row, (std::vector<uint32_t>{red, green}));
+      EXPECT_EQ(PixelAt(shown, size.width / 2 - 1, size.height / 4), red);
+      EXPECT_EQ(PixelAt(shown, size.width / 2, size.height / 4), green);
+    }
+    EXPECT_EQ(row.front(), red);
+    EXPECT_EQ(row.back(), green);
+  }
+}
+
+TEST_F(WindowHostTest, F11AndAltEnterToggleFullScreen) {
+  frontend_test::DrawQuarters();
+  SDL_SetWindowSize(TheWindow(), 480, 360);
+  ShowAndType("x");
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  PushKey(SDL_SCANCODE_F11);
+  ShowAndType("x");  // the key is the window's: the program sees only the text
+  EXPECT_EQ(ShowAndType("y"), 'y');
+  EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
+  const Picture full = host_->Shown();
+  EXPECT_EQ(full.width, desktop.w);
+  EXPECT_EQ(full.height, desktop.h);
+  EXPECT_EQ(LitArea(full), ViewArea(desktop.w, desktop.h, 320, 240, false));
+  EXPECT_EQ(PixelAt(full, desktop.w / 4, desktop.h / 4), frontend_test::quarterRgb[0]);
+  PushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+  ShowAndType("x");
+  EXPECT_EQ(ShowAndType("z"), 'z');
+  ShowAndType("x");
+  EXPECT_FALSE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(TheWindow(), &width, &height);
+  EXPECT_EQ(width, 480);
+  EXPECT_EQ(height, 360);
+  EXPECT_EQ(host_->Shown().width, 480);
+}
+
+TEST_F(WindowHostTest, TitleNamesThePictureWhileOneIsShown) {
+  testing_support::TemporaryDirectory files;
+  files.WriteFile("SUNSET.GIF", "GIF89a");
+  pc::MachineConfig config;
+  config.adapter = adapter_;
+  config.mounts = {pc::Mount{'C', files.Path()}};
+  config.hostWorkingDirectory = files.Path();
+  machine_ = std::make_unique<pc::Machine>(config);
+  machine_->AttachHost(host_.get());
+  pc::MakeCurrent(machine_.get());
+  pc::Textmode(3);
+  ShowAndType("x");
+  EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");
+  // The program opens its picture, then shows it in a graphics mode.
+  pc::File* file = pc::Fopen("sunset.gif", "rb");
+  ASSERT_NE(file, nullptr);
+  pc::Fclose(file);
+  ShowAndType("x");
+  EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");
+  frontend_test::DrawQuarters();
+  ShowAndType("x");
+  EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo - SUNSET.GIF");
+  pc::Textmode(3);
+  ShowAndType("x");
+  EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");
+}
+
 class SmoothWindowHostTest : public WindowHostTest {
  protected:
-  SmoothWindowHostTest() { smooth_ = true; }
+  SmoothWindowHostTest() { scaling_ = Scaling::smooth; }
 };
 
 TEST_F(SmoothWindowHostTest, FilteredPictureFillsTheLargest43Area) {

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/window/quiet_standard_error.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/speaker_audio.h"
+#include "pc/dos.h"
 #include "pc/keyboard.h"
 
 namespace frontend {
@@ -18,6 +20,12 @@ namespace {
 constexpr uint64_t cursorPhaseMs = 16 * 1000 / 70, blinkPhaseMs = 32 * 1000 / 70;
 constexpr uint64_t presentIntervalMs = 40;
 constexpr int textBaseWidth = 720, textBaseHeight = 540;  // 720 x 400 cells on a 4:3 tube
+
+// F11 and Alt+Enter belong to the window, not to the PC.
+bool IsFullScreenKey(const SDL_Keysym& key) {
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT));
+}
 
 void Deliver(pc::Machine& machine, const KeyEvent& event) {
   if (event.kind == KeyEvent::Kind::ctrlBreak) {
@@ -104,24 +112,31 @@ void WindowHost::Present(pc::Machine& machine) {
                     picture.height == shown_.height && picture.rgb == shown_.rgb;
   lastPresentMs_ = now;
   if (same) return;
-  // Every mode fills the 4:3 tube; sharp scaling takes whole multiples of its width.
-  const ViewRect area = ViewArea(width, height, picture.width, picture.width * 3 / 4, !options_.smooth);
-  // Sharp scaling is done here, pixel for pixel; smooth scaling is the renderer's filter.
-  const int textureWidth = options_.smooth ? picture.width : width;
-  const int textureHeight = options_.smooth ? picture.height : height;
+  ShowTitle(machine, screen);
+  // Every mode fills the 4:3 tube, or the largest whole multiple of its width that fits.
+  const bool integer = options_.scaling == Scaling::integer;
+  const ViewRect area = ViewArea(width, height, picture.width, picture.width * 3 / 4, integer);
+  // Whole pixels are repeated here, into the texture; the renderer's filter stretches the
+  // texture over the rest of the area. Integer scaling fills a texture of the window's size.
+  ViewRect inTexture = area;
+  int textureWidth = width, textureHeight = height;
+  if (!integer) {
+    const bool sharp = options_.scaling == Scaling::sharp;
+    const int across = sharp ? std::max(1, area.width / picture.width) : 1;
+    const int down = sharp ? std::max(1, area.height / picture.height) : 1;
+    textureWidth = picture.width * across;
+    textureHeight = picture.height * down;
+    inTexture = ViewRect{0, 0, textureWidth, textureHeight};
+  }
   if (texture_ == nullptr || textureWidth != textureWidth_ || textureHeight != textureHeight_) {
     if (texture_) SDL_DestroyTexture(texture_);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.smooth ? "linear" : "nearest");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureWidth,
                                  textureHeight);
+    SDL_SetTextureScaleMode(texture_, integer ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     textureWidth_ = textureWidth;
     textureHeight_ = textureHeight;
   }
-  if (options_.smooth) {
-    ScaleNearest(picture, ViewRect{0, 0, picture.width, picture.height}, picture.width, picture.height, canvas_);
-  } else {
-    ScaleNearest(picture, area, width, height, canvas_);
-  }
+  ScaleNearest(picture, inTexture, textureWidth, textureHeight, canvas_);
   SDL_UpdateTexture(texture_, nullptr, canvas_.data(), textureWidth * 4);
   area_ = area;
   Draw();
@@ -137,7 +152,28 @@ void WindowHost::Draw() const {
   SDL_RenderClear(renderer_);
   if (texture_ == nullptr) return;
   const SDL_Rect destination{area_.x, area_.y, area_.width, area_.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, options_.smooth ? &destination : nullptr);
+  SDL_RenderCopy(renderer_, texture_, nullptr, options_.scaling == Scaling::integer ? nullptr : &destination);
+}
+
+void WindowHost::ToggleFullScreen() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every video driver gives the window its size back.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  } else {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  redraw_ = true;
+}
+
+void WindowHost::ShowTitle(pc::Machine& machine, const pc::ScanOut& screen) {
+  // A graphics mode shows the picture the program opened last.
+  const std::string& picture = machine.Disk().LastOpened();
+  const std::string title = screen.text || picture.empty() ? "Velmo" : "Velmo - " + picture;
+  if (title == title_) return;
+  SDL_SetWindowTitle(window_, title.c_str());
+  title_ = title;
 }
 
 bool WindowHost::HandleEvents(pc::Machine& machine, int timeoutMs) {
@@ -152,7 +188,9 @@ bool WindowHost::HandleEvents(pc::Machine& machine, int timeoutMs) {
         delivered = true;
         break;
       case SDL_KEYDOWN:
-        if (std::optional<KeyEvent> key = KeyFromPress(event.key.keysym.scancode, event.key.keysym.mod)) {
+        if (IsFullScreenKey(event.key.keysym)) {
+          if (!event.key.repeat) ToggleFullScreen();
+        } else if (std::optional<KeyEvent> key = KeyFromPress(event.key.keysym.scancode, event.key.keysym.mod)) {
           Deliver(machine, *key);
           delivered = true;
         }

@@ -1,10 +1,12 @@
 // The emulated PC in a window of its own: the screen at the 4:3 shape of its monitor, keys
-// from the window, the speaker on the audio device. Closing the window is Ctrl-Break.
+// from the window, the speaker on the audio device. Closing the window is Ctrl-Break; F11
+// and Alt+Enter toggle full screen. The title names the picture while one is shown.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/window/text_font.h"
@@ -19,8 +21,13 @@ namespace frontend {
 
 class SpeakerAudio;
 
+// How the screen is scaled to the 4:3 area of the window: in whole pixels up to the
+// largest multiple that fits and filtered for the rest (sharp), filtered all the way
+// (smooth), or in whole multiples only, with a border (integer).
+enum class Scaling { sharp, smooth, integer };
+
 struct WindowOptions {
-  bool smooth = false;  // filtered scaling instead of sharp whole pixels
+  Scaling scaling = Scaling::sharp;
   bool mute = false;
   // Open no window unless the environment names a desktop display (X11, Wayland, or an
   // SDL driver): a Linux console is no place to take over unasked.
@@ -45,6 +52,8 @@ class WindowHost : public pc::Host {
   WindowHost(SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options);
   void Present(pc::Machine& machine);
   void Draw() const;  // the last picture into the renderer's buffer
+  void ToggleFullScreen();
+  void ShowTitle(pc::Machine& machine, const pc::ScanOut& screen);
   // Handles the window's events until timeoutMs pass or a key arrives; true if one did.
   bool HandleEvents(pc::Machine& machine, int timeoutMs);
 
@@ -57,6 +66,8 @@ class WindowHost : public pc::Host {
   std::unique_ptr<SpeakerAudio> audio_;
   std::vector<uint32_t> canvas_;
   ViewRect area_;
+  std::string title_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before full screen
   // What the window shows, so that an unchanged screen is not drawn again.
   Picture shown_;
   int shownWidth_ = 0, shownHeight_ = 0;
