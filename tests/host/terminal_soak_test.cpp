@@ -61,14 +61,15 @@ class Soak {
     int master = -1;
     const std::vector<std::string> arguments = Arguments();
     const std::vector<std::string> environment = Environment();
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    // The modes the terminal starts with are set here, not read after the program may
+    // have changed them.
+    termios initial = DefaultModes();
+    const pid_t child = forkpty(&master, nullptr, &initial, &size);
     if (child < 0) {
       ADD_FAILURE() << "forkpty: " << std::strerror(errno);
       return run;
     }
     if (child == 0) Exec(arguments, environment);
-    termios initial{};
-    tcgetattr(master, &initial);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     // Typing starts once the program has the terminal; before, the terminal's own keys
     // (Ctrl-\ for one) would signal it.
@@ -128,6 +129,18 @@ class Soak {
   }
 
  private:
+  // What a new pseudo-terminal starts with.
+  static termios DefaultModes() {
+    int master = -1, slave = -1;
+    termios modes{};
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+      tcgetattr(slave, &modes);
+      close(slave);
+      close(master);
+    }
+    return modes;
+  }
+
   size_t Below(size_t limit) { return std::uniform_int_distribution<size_t>(0, limit - 1)(random_); }
 
   winsize RandomSize() {

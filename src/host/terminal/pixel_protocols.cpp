@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <charconv>
 #include <vector>
 
 namespace frontend {
@@ -66,79 +66,137 @@ std::string KittyImage(const pc::ScanOut& screen, int columns, int rows) {
 
 std::string KittyDelete() { return "\x1b_Ga=d,d=A,q=2\x1b\\"; }
 
+namespace {
+
+void AppendNumber(std::string& out, size_t number) {
+  char digits[20];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, end);
+}
+
+// `count` columns of the same sixel, run-length coded where that is shorter.
+void AppendRun(std::string& out, size_t count, char sixel) {
+  if (count > 3) {
+    out += '!';
+    AppendNumber(out, count);
+    out += sixel;
+  } else {
+    out.append(count, sixel);
+  }
+}
+
+// Colour registers in order of first appearance: an open-addressing table from RGB to
+// register, sized for the 256 colours a VGA screen has.
+class Registers {
+ public:
+  // The colour's register; -1 once a 257th colour would be needed.
+  int Of(uint32_t colour) {
+    for (size_t slot = Hash(colour);; slot = (slot + 1) % size) {
+      if (keys_[slot] == colour + 1) return values_[slot];
+      if (keys_[slot] != 0) continue;
+      if (colours_.size() == 256) return -1;
+      keys_[slot] = colour + 1;
+      values_[slot] = static_cast<int>(colours_.size());
+      colours_.push_back(colour);
+      return values_[slot];
+    }
+  }
+  const std::vector<uint32_t>& Colours() const { return colours_; }
+
+ private:
+  static constexpr size_t size = 1024;
+  static size_t Hash(uint32_t colour) { return (colour * 2654435761u) >> 22; }
+  std::vector<uint32_t> keys_ = std::vector<uint32_t>(size);  // colour + 1; 0: free
+  std::vector<int> values_ = std::vector<int>(size);
+  std::vector<uint32_t> colours_;
+};
+
+}  // namespace
+
 std::string SixelImage(const pc::ScanOut& screen, int width, int height) {
   if (screen.width <= 0 || screen.height <= 0 || width <= 0 || height <= 0) return {};
-  // Registers in order of first appearance; more than 256 colours (never on a VGA) are
-  // reduced to 3-3-2 bits.
-  std::unordered_map<uint32_t, int> registers;
-  std::vector<uint32_t> colours;
-  const auto rgbAt = [&](int x, int y) {
-    const size_t sx = static_cast<size_t>(x) * static_cast<size_t>(screen.width) / static_cast<size_t>(width);
-    const size_t sy = static_cast<size_t>(y) * static_cast<size_t>(screen.height) / static_cast<size_t>(height);
-    const uint8_t* p = &screen.rgb[(sy * static_cast<size_t>(screen.width) + sx) * 3];
-    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-  };
-  std::vector<int> index(static_cast<size_t>(width) * static_cast<size_t>(height));
-  bool reduced = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    registers.clear();
-    colours.clear();
+  const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  std::vector<size_t> sourceColumn(w);
+  for (size_t x = 0; x < w; ++x) sourceColumn[x] = x * static_cast<size_t>(screen.width) / w;
+  // Each pixel's register. More than 256 colours (never on a VGA) are reduced to 3-3-2 bits.
+  std::vector<uint8_t> index(w * h);
+  Registers registers;
+  for (const uint32_t keep : {0xFFFFFFu, 0xE0E0C0u}) {
+    registers = Registers();
     bool overflow = false;
-    for (int y = 0; y < height && !overflow; ++y) {
-      for (int x = 0; x < width; ++x) {
-        uint32_t colour = rgbAt(x, y);
-        if (reduced) colour &= 0xE0E0C0;
-        auto [it, added] = registers.try_emplace(colour, static_cast<int>(colours.size()));
-        if (added) colours.push_back(colour);
-        if (colours.size() > 256) {
+    for (size_t y = 0; y < h && !overflow; ++y) {
+      const uint8_t* row = &screen.rgb[y * static_cast<size_t>(screen.height) / h * static_cast<size_t>(screen.width) * 3];
+      for (size_t x = 0; x < w; ++x) {
+        const uint8_t* p = row + sourceColumn[x] * 3;
+        const int colour = registers.Of(((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]) & keep);
+        if (colour < 0) {
           overflow = true;
           break;
         }
-        index[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = it->second;
+        index[y * w + x] = static_cast<uint8_t>(colour);
       }
     }
     if (!overflow) break;
-    reduced = true;
   }
+  const std::vector<uint32_t>& colours = registers.Colours();
 
-  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
+  std::string out = "\x1bP0;1;0q\"1;1;";
+  AppendNumber(out, w);
+  out += ';';
+  AppendNumber(out, h);
   for (size_t i = 0; i < colours.size(); ++i) {
-    const auto percent = [&](int shift) { return std::to_string((((colours[i] >> shift) & 0xFF) * 100 + 127) / 255); };
-    out += '#' + std::to_string(i) + ";2;" + percent(16) + ';' + percent(8) + ';' + percent(0);
+    out += '#';
+    AppendNumber(out, i);
+    out += ";2";
+    for (int shift : {16, 8, 0}) {
+      out += ';';
+      AppendNumber(out, (((colours[i] >> shift) & 0xFF) * 100 + 127) / 255);
+    }
   }
-  // Per band, one row of sixel bits for each colour that occurs in it.
+  // Per band of six rows, one row of sixels for each colour in it (in order of first
+  // appearance), each ending at the colour's last column.
+  struct Mark {
+    size_t x;
+    uint8_t bits;
+  };
   std::vector<int> slotOf(colours.size(), -1);
   std::vector<size_t> slotColour;
-  std::vector<std::vector<uint8_t>> slotBits;
-  for (int top = 0; top < height; top += 6) {
-    const int bandHeight = std::min(6, height - top);
+  std::vector<std::vector<Mark>> marks;
+  for (size_t top = 0; top < h; top += 6) {
+    const size_t bandHeight = std::min<size_t>(6, h - top);
+    const uint8_t* band = &index[top * w];
     slotColour.clear();
-    for (int dy = 0; dy < bandHeight; ++dy) {
-      const int* row = &index[static_cast<size_t>(top + dy) * static_cast<size_t>(width)];
-      for (int x = 0; x < width; ++x) {
-        int& slot = slotOf[static_cast<size_t>(row[x])];
-        if (slot < 0) {
-          slot = static_cast<int>(slotColour.size());
-          slotColour.push_back(static_cast<size_t>(row[x]));
-          if (slotBits.size() < slotColour.size()) slotBits.emplace_back(static_cast<size_t>(width));
-          std::fill(slotBits[static_cast<size_t>(slot)].begin(), slotBits[static_cast<size_t>(slot)].end(), 0);
-        }
-        slotBits[static_cast<size_t>(slot)][static_cast<size_t>(x)] |= static_cast<uint8_t>(1 << dy);
+    for (size_t i = 0; i < bandHeight * w; ++i) {
+      int& slot = slotOf[band[i]];
+      if (slot >= 0) continue;
+      slot = static_cast<int>(slotColour.size());
+      slotColour.push_back(band[i]);
+      if (marks.size() < slotColour.size()) marks.emplace_back();
+      marks[static_cast<size_t>(slot)].clear();
+    }
+    // Column by column, so that each colour's marks come in the order of their columns.
+    for (size_t x = 0; x < w; ++x) {
+      for (size_t dy = 0; dy < bandHeight; ++dy) {
+        std::vector<Mark>& colourMarks = marks[static_cast<size_t>(slotOf[band[dy * w + x]])];
+        if (colourMarks.empty() || colourMarks.back().x != x) colourMarks.push_back(Mark{x, 0});
+        colourMarks.back().bits |= static_cast<uint8_t>(1 << dy);
       }
     }
     for (size_t slot = 0; slot < slotColour.size(); ++slot) {
-      const std::vector<uint8_t>& bits = slotBits[slot];
-      out += '#' + std::to_string(slotColour[slot]);
-      for (int x = 0; x < width;) {
-        int run = 1;
-        while (x + run < width && bits[static_cast<size_t>(x + run)] == bits[static_cast<size_t>(x)]) ++run;
-        const char c = static_cast<char>('?' + bits[static_cast<size_t>(x)]);
-        if (run > 3) {
-          out += '!' + std::to_string(run) + c;
-        } else {
-          out.append(static_cast<size_t>(run), c);
+      out += '#';
+      AppendNumber(out, slotColour[slot]);
+      size_t column = 0;
+      const std::vector<Mark>& colourMarks = marks[slot];
+      for (size_t at = 0; at < colourMarks.size();) {
+        AppendRun(out, colourMarks[at].x - column, '?');  // the columns without this colour
+        size_t run = 1;
+        while (at + run < colourMarks.size() && colourMarks[at + run].x == colourMarks[at].x + run &&
+               colourMarks[at + run].bits == colourMarks[at].bits) {
+          ++run;
         }
-        x += run;
+        AppendRun(out, run, static_cast<char>('?' + colourMarks[at].bits));
+        column = colourMarks[at].x + run;
+        at += run;
       }
       out += '$';
       slotOf[slotColour[slot]] = -1;

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -31,7 +35,10 @@ namespace {
 
 // Everything Restore needs, reachable from a signal handler.
 struct SavedState {
-  std::atomic<bool> active = false;
+  // Who has the terminal: nobody (before Open, after Restore), this program, or the shell
+  // for a moment of Ctrl-Z. Only Suspend leaves `suspended`; signals meanwhile wait.
+  enum Owner { none, program, suspended };
+  std::atomic<int> owner = none;
   int terminalFd = -1;  // the terminal, which standard output was
   int errorFd = -1;       // standard error as it was, if it is the terminal too
   int heldOutputFd = -1;  // where standard output and error go meanwhile
@@ -40,9 +47,10 @@ struct SavedState {
 };
 SavedState saved;
 std::atomic<bool> screenLost = false;
-// While Ctrl-Z gives the terminal away and takes it back, other fatal signals wait.
-std::atomic<bool> suspending = false;
-std::atomic<int> deferredSignal = 0;
+std::atomic<int> deferredSignal = 0;  // a fatal signal that came during a suspension
+// The thread writing a piece of a frame to the terminal (0: none), which Restore lets finish
+// so that no frame comes after the terminal is given back.
+std::atomic<pid_t> frameWriter = 0;
 
 constexpr char enterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[2J";
 // Normal screen, pen, cursor shape and visibility, autowrap back.
@@ -74,9 +82,11 @@ void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
   const bool fault = (signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE ||
                       signalNumber == SIGILL) &&
                      info != nullptr && info->si_code > 0;
-  if (suspending && !fault) {
+  if (!fault) {
+    // While Ctrl-Z gives the terminal away and takes it back, the signal waits for the end.
     deferredSignal = signalNumber;
-    return;
+    if (saved.owner == SavedState::suspended) return;
+    deferredSignal = 0;
   }
   TerminalSession::Restore();
   sigaction(signalNumber, &saved.previous[signalNumber], nullptr);
@@ -111,7 +121,7 @@ void InstallHandlers() {
 }  // namespace
 
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
-  if (saved.active || !isatty(0) || !isatty(1)) return nullptr;
+  if (saved.owner != SavedState::none || !isatty(0) || !isatty(1)) return nullptr;
   termios modes{};
   if (tcgetattr(0, &modes) != 0) return nullptr;
   // Standard output and error are held in an unnamed temporary file until the terminal
@@ -137,7 +147,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
   raw.c_cc[VTIME] = 0;
   saved.raw = raw;
   tcsetattr(0, TCSAFLUSH, &raw);
-  saved.active = true;
+  saved.owner = SavedState::program;
   InstallHandlers();
   std::atexit(RestoreAfterExit);
   WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
@@ -147,7 +157,19 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
 TerminalSession::~TerminalSession() { RestoreAfterExit(); }
 
 void TerminalSession::Restore() {
-  if (!saved.active.exchange(false)) return;
+  int owner = SavedState::program;
+  while (!saved.owner.compare_exchange_weak(owner, SavedState::none)) {
+    if (owner == SavedState::none) return;
+    // Suspend has the terminal for a moment (here only outside a signal handler).
+    if (owner == SavedState::suspended) sched_yield();
+    owner = SavedState::program;
+  }
+  // A piece of a frame another thread is writing goes first (for a fifth of a second at most).
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  for (int wait = 0; wait < 200 && frameWriter != 0 && frameWriter != self; ++wait) {
+    const timespec millisecond{0, 1000000};
+    nanosleep(&millisecond, nullptr);
+  }
   WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
   tcsetattr(0, TCSAFLUSH, &saved.modes);
   dup2(saved.terminalFd, 1);
@@ -166,13 +188,21 @@ void TerminalSession::Restore() {
 
 void TerminalSession::Write(std::string_view bytes) {
   std::lock_guard lock(writing_);
-  WriteAll(saved.terminalFd, bytes.data(), bytes.size());
+  constexpr size_t piece = 4096;
+  for (size_t at = 0; at < bytes.size(); at += piece) {
+    frameWriter = static_cast<pid_t>(syscall(SYS_gettid));
+    if (saved.owner != SavedState::program) break;  // given back meanwhile
+    WriteAll(saved.terminalFd, bytes.data() + at, std::min(piece, bytes.size() - at));
+    frameWriter = 0;
+  }
+  frameWriter = 0;
 }
 
 void TerminalSession::Suspend() {
   {
     std::lock_guard lock(writing_);
-    suspending = true;
+    int owner = SavedState::program;
+    if (!saved.owner.compare_exchange_strong(owner, SavedState::suspended)) return;  // given back for good
     WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
     tcsetattr(0, TCSADRAIN, &saved.modes);
     // Stops the whole process, as Ctrl-Z does to any program, until the shell's fg.
@@ -180,7 +210,7 @@ void TerminalSession::Suspend() {
     tcsetattr(0, TCSANOW, &saved.raw);  // keys typed since then are kept
     WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
     screenLost = true;
-    suspending = false;
+    saved.owner = SavedState::program;
   }
   // A signal that came meanwhile (a Ctrl-C while the terminal's own keys were on) takes
   // effect now that the terminal is ours to restore.
