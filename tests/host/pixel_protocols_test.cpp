@@ -166,6 +166,15 @@ TEST(SixelImage, EveryPixelGetsItsColourScaledByNearestPixel) {
   EXPECT_EQ(mismatches, 0);
 }
 
+TEST(SixelImage, EachColourRowEndsAtTheColoursLastColumn) {
+  // Red in the left third, blue in the rest: red's row needs no empty columns after it.
+  pc::ScanOut screen;
+  screen.width = 12;
+  screen.height = 6;
+  for (int i = 0; i < 12 * 6; ++i) screen.rgb.insert(screen.rgb.end(), {i % 12 < 4 ? uint8_t{255} : uint8_t{0}, 0, i % 12 < 4 ? uint8_t{0} : uint8_t{255}});
+  EXPECT_NE(SixelImage(screen, 12, 6).find("#0!4~$#1!4?!8~$-"), std::string::npos);
+}
+
 TEST(SixelImage, MoreThan256ColoursAreReducedNotDropped) {
   pc::ScanOut screen;
   screen.width = 64;
