@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "colour/adjust.h"
+#include "colour/render.h"
 #include "colour/tables.h"
 #include "frame/program.h"
 #include "frame/settings.h"
@@ -26,10 +27,7 @@ constexpr int paletteRegisters = 16;
 
 bool Fixedpalettechosen() {
   const ViewSettings& settings = viewSettings;
-  if (settings.orderedDither != 0 || settings.randomDither != 0 || settings.halftone != 0 ||
-      settings.pixelation != 0 || settings.posterize != 0) {
-    return true;
-  }
+  if (Positioneffectsset(settings) || settings.pixelation != 0) return true;
   if (screenColors == 16 && (settings.monochrome != 0 || settings.brightness != unsetValue ||
                              settings.contrast != unsetValue)) {
     return true;

@@ -105,10 +105,6 @@ uint8_t Fixedcolour(const RowEffects& effects, uint8_t pictureIndex, int x, int 
   return Checkerboardchoice(cell, ((x + y) & 1) != 0);
 }
 
-bool Positioneffects(const RowEffects& effects) {
-  return effects.orderedDither != 0 || effects.randomDither != 0 || effects.halftone || effects.posterize != 0;
-}
-
 // The picture pixel of each screen column left..right, found once per picture row:
 // returns where column left's pixel is, the others following it. Where the column map
 // steps by one (an unscaled row) that is the decoded row itself, else the map's picks
@@ -152,12 +148,12 @@ void Remapline(const uint8_t* pixels, int left, int right) {
 }
 
 void Fixedline(const uint8_t* pixels, int y, int left, int right) {
-  const RowEffects effects = Roweffects(y);
-  if (!Positioneffects(effects)) {
+  if (!Positioneffectsset(viewSettings)) {
     // A pixel's colour then depends only on its picture colour and its square.
     for (int x = left; x <= right; ++x) screenLine[x] = checkerboardChoices[(x + y) & 1][pixels[x - left]];
     return;
   }
+  const RowEffects effects = Roweffects(y);
   int noisePosition = noiseTable[y & 255];
   for (int x = left; x <= right; ++x) {
     screenLine[x] = Fixedcolour(effects, pixels[x - left], x, y, noisePosition);

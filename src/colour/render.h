@@ -3,6 +3,28 @@
 
 #include <cstdint>
 
+#include "frame/settings.h"
+
+// The position effects: the settings whose effect on a pixel depends on where it is drawn
+// (or is worked out per pixel with them), applied by Fixedcolour in this order on the
+// fixed-palette way only. Any of them set makes Initpalette choose the fixed palette, so
+// that the effect shows on pictures that would be drawn in their own colours.
+// To add one: its field in ViewSettings with its option letter, one row here, and its
+// step in Fixedcolour (render.cpp).
+inline constexpr int16_t ViewSettings::*positionEffects[] = {
+    &ViewSettings::orderedDither,
+    &ViewSettings::randomDither,
+    &ViewSettings::halftone,
+    &ViewSettings::posterize,
+};
+
+inline bool Positioneffectsset(const ViewSettings& settings) {
+  for (int16_t ViewSettings::*effect : positionEffects) {
+    if (settings.*effect != 0) return true;
+  }
+  return false;
+}
+
 // The picture row handed over last and the screen row written last; the decoder sets
 // both to 10000 before an image's first row.
 extern uint16_t lastRenderedRow;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "colour/adjust.h"
 #include "colour/palette.h"
+#include "colour/render.h"
 #include "colour/colour_machine.h"
 #include "pc/vga/video_adapter.h"
 
@@ -63,6 +65,20 @@ TEST_F(PaletteTest, ChoosesTheFixedPaletteForPixelEffectsAndTooManyColours) {
     c.set(viewSettings);
     Load(table);
     EXPECT_EQ(fixedPalette, c.fixed);
+  }
+}
+
+// Each position effect alone takes the fixed palette even where the picture's colours fit.
+TEST_F(PaletteTest, EveryPositionEffectChoosesTheFixedPalette) {
+  const std::vector<uint8_t> table = Table({{0, 0, 0}, {255, 255, 255}});
+  for (size_t effect = 0; effect < std::size(positionEffects); ++effect) {
+    for (const int16_t type : {VGA16, VGA256}) {
+      Enter(AdapterKind::vga, type, 2);
+      viewSettings = ViewSettings{};
+      viewSettings.*positionEffects[effect] = 2;
+      Load(table);
+      EXPECT_EQ(fixedPalette, 1) << "effect " << effect << " in mode type " << type;
+    }
   }
 }
 

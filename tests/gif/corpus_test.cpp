@@ -28,9 +28,11 @@
 namespace giftest {
 namespace {
 
+// The corpus beside the source tree, ../shared/gif-corpus, unless VELMO_GIF_CORPUS names
+// another place.
 std::filesystem::path Corpus() {
-  const char* variable = std::getenv("VELMO_GIF_CORPUS");
-  return variable != nullptr ? variable : "/work/shared/gif-corpus";
+  if (const char* variable = std::getenv("VELMO_GIF_CORPUS")) return variable;
+  return (std::filesystem::path(VELMO_SOURCE_DIR).parent_path() / "shared" / "gif-corpus").lexically_normal();
 }
 
 std::vector<uint8_t> Readfile(const std::filesystem::path& path) {

@@ -13,8 +13,7 @@
 //   indexes of the sequencer (05h-FFh) and graphics controller (09h-FFh) and for every
 //   index of the CRTC and attribute controller; claimed indexes go to WriteIndexed /
 //   ReadIndexed (extension registers, lock and key registers, or a CRTC index the chip
-//   treats differently; the chip can still store a standard value through
-//   VideoAdapter::WriteStandard). Unclaimed undefined indexes read 00h, writes ignored.
+//   treats differently). Unclaimed undefined indexes read 00h, writes ignored.
 //   (The standard SR and GR indexes are the core's alone: the planar pixel path is a run
 //   of writes to them and must not call out of line.)
 // - After every access the chip handled, the core recomputes its derived state and asks

@@ -72,15 +72,16 @@ class VideoAdapter final : public PortDevice {
   uint8_t LinearByte(uint32_t address) const { return PlaneByte(address & 3u, address >> 2); }
   BankMapping CurrentMapping() const { return mapping_; }
 
-  // For chipsets that claim a standard index but still want the core's register.
-  void WriteStandard(RegisterFileId file, uint8_t index, uint8_t value);
-  uint8_t ReadStandard(RegisterFileId file, uint8_t index) const;
   // Packed 8-bit geometry from the CRTC: (CR01 + 1) x 8 pixels per row, the displayed
   // lines divided by the lines per row, CR13 x 8 bytes per row, start = CR0C:CR0D x 4.
   PackedDisplay DefaultPackedDisplay() const;
 
  private:
   enum class Addressing : unsigned { planar, chain4, oddEven, packed };
+
+  // The core's own register of an index no chip claims.
+  void WriteStandard(RegisterFileId file, uint8_t index, uint8_t value);
+  uint8_t ReadStandard(RegisterFileId file, uint8_t index) const;
 
   void WriteSequencer(uint8_t index, uint8_t value);
   void WriteGraphics(uint8_t index, uint8_t value);
