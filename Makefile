@@ -73,20 +73,25 @@ web-run: web
 	@echo "Velmo's page: http://localhost:$(WEB_PORT)/  (Ctrl-C stops the server)"
 	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-# What install puts under $(DESTDIR)$(PREFIX) and uninstall takes away again.
+# What install puts under $(DESTDIR)$(PREFIX) and uninstall takes away again: the program,
+# the displays module it loads from ../lib/velmo, the manual page (its paths made
+# PREFIX's) and the samples.
 bindir := $(DESTDIR)$(PREFIX)/bin
+moduledir := $(DESTDIR)$(PREFIX)/lib/velmo
 man1dir := $(DESTDIR)$(PREFIX)/share/man/man1
 sampledir := $(DESTDIR)$(PREFIX)/share/velmo/samples
 samples := $(notdir $(wildcard samples/*.GIF))
 
 install: velmo
 	install -D -m 755 $(BUILD)/velmo $(bindir)/velmo
-	install -D -m 644 doc/velmo.1 $(man1dir)/velmo.1
+	install -D -m 644 $(BUILD)/velmo-displays.so $(moduledir)/velmo-displays.so
+	install -d $(man1dir)
+	sed 's|/usr/local/|$(PREFIX)/|g' doc/velmo.1 >$(man1dir)/velmo.1
 	install -D -m 644 -t $(sampledir) $(addprefix samples/,$(samples))
 
 uninstall:
-	rm -f $(bindir)/velmo $(man1dir)/velmo.1 $(addprefix $(sampledir)/,$(samples))
-	rmdir --ignore-fail-on-non-empty $(sampledir) $(dir $(sampledir))
+	rm -f $(bindir)/velmo $(moduledir)/velmo-displays.so $(man1dir)/velmo.1 $(addprefix $(sampledir)/,$(samples))
+	rmdir --ignore-fail-on-non-empty $(moduledir) $(sampledir) $(dir $(sampledir))
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "host/display_module.h"
 #include "host/headless_host.h"
-#include "host/terminal/terminal_host.h"
-#include "host/window/window_host.h"
 
 namespace host {
 namespace {
@@ -14,16 +13,14 @@ std::unique_ptr<pc::Host> CreateHeadless(const HostOptions& options) {
   return std::make_unique<HeadlessHost>(options.keys, options.snapshotDirectory);
 }
 
-// The terminal the program was started from, if it was.
 std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options, std::string& whyNot) {
-  return frontend::TerminalHost::Open({frontend::ParseGraphics(options.graphics), options.mute}, &whyNot);
+  const DisplayModule* module = LoadDisplayModule(whyNot);
+  return module ? module->openTerminal(options, whyNot) : nullptr;
 }
 
-std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options, std::string&) {
-  const frontend::Scaling scaling = options.smooth    ? frontend::Scaling::smooth
-                                    : options.integer ? frontend::Scaling::integer
-                                                      : frontend::Scaling::sharp;
-  return frontend::WindowHost::Open({scaling, options.mute, options.display == "auto"});
+std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options, std::string& whyNot) {
+  const DisplayModule* module = LoadDisplayModule(whyNot);
+  return module ? module->openWindow(options, whyNot) : nullptr;
 }
 
 // Front-ends in the order "auto" tries them: the terminal a user typed the command in,

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "pc/zeroed_array.h"
+
 namespace pc {
 
 class SystemMemory {
@@ -15,7 +17,7 @@ class SystemMemory {
   static constexpr uint32_t ramBytes = 0xA0000;
   static constexpr uint32_t romBase = 0xC0000, romBytes = 0x8000;
 
-  SystemMemory() : ram_(ramBytes, 0), rom_(romBytes, 0xFF) {}
+  SystemMemory() : ram_(ramBytes), rom_(romBytes, 0xFF) {}
 
   uint8_t Read(uint32_t linear) const {
     if (linear < ramBytes) return ram_[linear];
@@ -29,7 +31,7 @@ class SystemMemory {
   std::span<uint8_t> Rom() { return rom_; }
 
  private:
-  std::vector<uint8_t> ram_;
+  ZeroedArray<uint8_t> ram_;
   std::vector<uint8_t> rom_;
 };
 

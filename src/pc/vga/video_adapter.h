@@ -24,6 +24,7 @@
 #include "pc/vga/graphics_controller.h"
 #include "pc/vga/misc_output.h"
 #include "pc/vga/sequencer.h"
+#include "pc/zeroed_array.h"
 
 namespace pc {
 
@@ -216,7 +217,7 @@ class VideoAdapter final : public PortDevice {
   struct PlaneWord {
     uint32_t planes = 0;
   };
-  std::vector<PlaneWord> memory_;
+  ZeroedArray<PlaneWord> memory_;
   uint32_t latch_ = 0;
 
   // Decoded state, kept current by UpdateDerived and Remap. The registers that change
