@@ -113,6 +113,10 @@ class Soak {
                            after.c_iflag == initial.c_iflag && after.c_oflag == initial.c_oflag;
     close(master);
     if (!run.killed) Check(run, modesBack);
+    if (const char* keep = std::getenv("VELMO_SOAK_STACKS"); keep && ::testing::Test::HasFailure()) {
+      std::ofstream(std::string(keep) + ".typed", std::ios::binary) << run.sent;
+      std::ofstream(std::string(keep) + ".shown", std::ios::binary) << run.output;
+    }
     if (run.killed) ADD_FAILURE() << "the keyboard went dead: Ctrl-C did not end the run" << Describe(run);
     return run;
   }

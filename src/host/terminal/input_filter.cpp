@@ -74,8 +74,13 @@ size_t InputFilter::Take(std::string_view input, std::string& pass, bool& ctrlCT
           // A device control string, an operating system command, an awaited reply.
           if (byte == '_') replyExpected_ = false;
           StartString();
+        } else if (byte == escape) {
+          // The Esc is passed on only with the byte after it, which the library then reads
+          // with it: here one Esc gives way to the next.
         } else {
-          pass += escape;
+          // Nor before a C1 introducer, which is dropped or held here.
+          const auto code = static_cast<uint8_t>(byte);
+          if (code != csi8 && code != dcs8 && code != osc8) pass += escape;
           state_ = State::ground;
           Ground(byte, pass);
         }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <signal.h>
@@ -35,10 +34,12 @@ namespace {
 
 // Everything Restore needs, reachable from a signal handler.
 struct SavedState {
-  // Who has the terminal: nobody (before Open, after Restore), this program, or the shell
-  // for a moment of Ctrl-Z. Only Suspend leaves `suspended`; signals meanwhile wait.
-  enum Owner { none, program, suspended };
+  // Who has the terminal: nobody (before Open, after Restore), this program, the shell for
+  // a moment of Ctrl-Z, or Restore on its way to giving it back. Only Suspend leaves
+  // `suspended` and only Restore `restoring`; others wait for them.
+  enum Owner { none, program, suspended, restoring };
   std::atomic<int> owner = none;
+  std::atomic<pid_t> restorer = 0;  // the thread in Restore
   int terminalFd = -1;  // the terminal, which standard output was
   int errorFd = -1;       // standard error as it was, if it is the terminal too
   int heldOutputFd = -1;  // where standard output and error go meanwhile
@@ -157,19 +158,19 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
 TerminalSession::~TerminalSession() { RestoreAfterExit(); }
 
 void TerminalSession::Restore() {
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  const timespec millisecond{0, 1000000};
   int owner = SavedState::program;
-  while (!saved.owner.compare_exchange_weak(owner, SavedState::none)) {
-    if (owner == SavedState::none) return;
-    // Suspend has the terminal for a moment (here only outside a signal handler).
-    if (owner == SavedState::suspended) sched_yield();
+  for (int wait = 0; !saved.owner.compare_exchange_weak(owner, SavedState::restoring); ++wait) {
+    // Another thread giving the terminal back finishes first (a signal handler that returns
+    // from here ends the process), as does Suspend; neither is waited for past a second.
+    if (owner == SavedState::none || saved.restorer == self || wait == 1000) return;
+    nanosleep(&millisecond, nullptr);
     owner = SavedState::program;
   }
+  saved.restorer = self;
   // A piece of a frame another thread is writing goes first (for a fifth of a second at most).
-  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
-  for (int wait = 0; wait < 200 && frameWriter != 0 && frameWriter != self; ++wait) {
-    const timespec millisecond{0, 1000000};
-    nanosleep(&millisecond, nullptr);
-  }
+  for (int wait = 0; wait < 200 && frameWriter != 0 && frameWriter != self; ++wait) nanosleep(&millisecond, nullptr);
   WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
   tcsetattr(0, TCSAFLUSH, &saved.modes);
   dup2(saved.terminalFd, 1);
@@ -184,6 +185,8 @@ void TerminalSession::Restore() {
   close(saved.heldOutputFd);
   close(saved.terminalFd);
   if (saved.errorFd >= 0) close(saved.errorFd);
+  saved.restorer = 0;
+  saved.owner = SavedState::none;
 }
 
 void TerminalSession::Write(std::string_view bytes) {
