@@ -1,12 +1,11 @@
 // The web page in a real Chromium, checked against the native program's headless runs of
 // the same keys on the same pictures: the same emulated machine, so the same pixels.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   canvasPixels, canvasShows, driveFolder, expectedScreen, fourColourGif, launchBrowser, nativeRun, openPage,
-  serve, untilEnded, untilKeyWait, webBuild,
+  removeTemporaryFolders, serve, untilEnded, untilKeyWait, webBuild,
 } from './support.mjs';
 
 let site, chromium;
@@ -18,13 +17,13 @@ before(async () => {
 });
 
 after(async () => {
-  await chromium.browser.close();
+  await chromium.close();
   site.server.close();
-  fs.rmSync(chromium.profile, { recursive: true, force: true });
+  removeTemporaryFolders();
 });
 
 async function page(query = '') {
-  const opened = await openPage(chromium.browser, site.address, query);
+  const opened = await openPage(chromium, site.address, query);
   await untilKeyWait(opened, 1).catch(() => {});
   return opened;
 }
@@ -160,7 +159,7 @@ test('the address opens a picture and chooses the adapter; a bad choice is refus
   await assertCanvas(opened, expectedScreen(native, 1), 'HILLS16.GIF at start');
   await close(opened);
   for (const [query, option] of [['?adapter=hercules', '--adapter=hercules'], ['?adapter=ega&vram=1024', '--vram=1024']]) {
-    const refused = await openPage(chromium.browser, site.address, query);
+    const refused = await openPage(chromium, site.address, query);
     await untilEnded(refused);
     const ended = await refused.evaluate(() => ({ status: velmo.status, text: document.getElementById('output').textContent }));
     const hostOptions = query.includes('ega') ? ['--adapter=ega', option] : [option];

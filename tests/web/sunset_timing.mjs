@@ -5,7 +5,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchBrowser, untilKeyWait } from './support.mjs';
+import { launchBrowser, removeTemporaryFolders, untilKeyWait } from './support.mjs';
 
 function serve(root) {
   const server = http.createServer((request, response) => {
@@ -23,7 +23,7 @@ const median = values => {
   return `${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms (${sorted[0].toFixed(1)} to ${sorted.at(-1).toFixed(1)})`;
 };
 
-const { browser } = await launchBrowser();
+const browser = await launchBrowser();
 for (const root of process.argv.slice(2)) {
   const [server, address] = await serve(root);
   const page = await browser.newPage();
@@ -54,3 +54,4 @@ for (const root of process.argv.slice(2)) {
   server.close();
 }
 await browser.close();
+removeTemporaryFolders();

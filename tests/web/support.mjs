@@ -13,6 +13,17 @@ const native = process.env.VELMO_NATIVE;
 const textReference = process.env.VELMO_TEXT_REFERENCE;
 export const sampleDirectory = path.join(webBuild, 'samples');
 
+// Every folder the tests make, for removeTemporaryFolders at the end.
+const temporaryFolders = [];
+function temporaryFolder(prefix) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  temporaryFolders.push(folder);
+  return folder;
+}
+export function removeTemporaryFolders() {
+  for (const folder of temporaryFolders.splice(0)) fs.rmSync(folder, { recursive: true, force: true });
+}
+
 const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 // Serves the build folder on a free local port, as any plain file server would.
@@ -36,14 +47,14 @@ export async function serve() {
 
 // The installed Chromium, headless, with a profile of its own and no network of its own.
 export async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-chromium-'));
+  const profile = temporaryFolder('velmo-chromium-');
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args,
     defaultViewport: { width: 1600, height: 1300 } });
-  return { browser, profile };
+  return browser;
 }
 
 // A fresh page at `query` that fails the test on any console error or page error.
@@ -150,7 +161,7 @@ export function readPng(file) {
 
 // A folder holding the samples and `extra` files (name -> bytes), as the page's drive C: does.
 export function driveFolder(extra = {}) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-drive-'));
+  const folder = temporaryFolder('velmo-drive-');
   for (const name of fs.readdirSync(sampleDirectory)) fs.copyFileSync(path.join(sampleDirectory, name), path.join(folder, name));
   for (const [name, bytes] of Object.entries(extra)) fs.writeFileSync(path.join(folder, name), bytes);
   return folder;
@@ -159,7 +170,7 @@ export function driveFolder(extra = {}) {
 // The native program headless on `folder` as drive C: and its working directory, typing
 // `keys`, its screens kept: { shots, stdout, status }. The environment is empty, as the page's.
 export function nativeRun(folder, keys, hostOptions = [], programArguments = []) {
-  const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-shots-'));
+  const shots = temporaryFolder('velmo-shots-');
   const run = spawnSync(native, ['--display=none', `--mount=C:${folder}`, `--keys=${keys}`, `--snapshot=${shots}`,
     ...hostOptions, ...programArguments], { cwd: folder, env: {}, encoding: 'latin1' });
   return { shots, stdout: run.stdout, stderr: run.stderr, status: run.status };
