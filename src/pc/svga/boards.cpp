@@ -1,6 +1,8 @@
 #include "pc/svga/boards.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <stdexcept>
 
 #include "pc/svga/chips.h"
@@ -28,15 +30,24 @@ std::unique_ptr<Chipset> MakePlainVga(uint32_t memoryKB, ChipVariant variant) {
 std::unique_ptr<Chipset> MakeAheadA(uint32_t memoryKB, ChipVariant) { return svga::MakeAhead(memoryKB, AheadVersion::a); }
 std::unique_ptr<Chipset> MakeAheadB(uint32_t memoryKB, ChipVariant) { return svga::MakeAhead(memoryKB, AheadVersion::b); }
 
+// The chip model's own variant for a board's ChipVariant: usual unless one of others.
+template <typename Variant>
+Variant Pick(ChipVariant variant, Variant usual, std::initializer_list<std::pair<ChipVariant, Variant>> others) {
+  for (const auto& [boardVariant, chipVariant] : others) {
+    if (boardVariant == variant) return chipVariant;
+  }
+  return usual;
+}
+
 std::unique_ptr<Chipset> MakeAtiVgaWonder(uint32_t memoryKB, ChipVariant variant) {
-  return svga::MakeAti(memoryKB, variant == ChipVariant::ati28800             ? AtiVariant::vgaWonder28800
-                                 : variant == ChipVariant::ati28800PagedReads ? AtiVariant::pagedReads28800
-                                                                              : AtiVariant::vgaWonder18800);
+  return svga::MakeAti(memoryKB, Pick(variant, AtiVariant::vgaWonder18800,
+                                      {{ChipVariant::ati28800, AtiVariant::vgaWonder28800},
+                                       {ChipVariant::ati28800PagedReads, AtiVariant::pagedReads28800}}));
 }
 
 std::unique_ptr<Chipset> MakeChips(uint32_t memoryKB, ChipVariant variant) {
   return svga::MakeChipsTech(memoryKB,
-                             variant == ChipVariant::chips82c453 ? ChipsVariant::chips82c453 : ChipsVariant::chips82c452);
+                             Pick(variant, ChipsVariant::chips82c452, {{ChipVariant::chips82c453, ChipsVariant::chips82c453}}));
 }
 
 // Model numbers as the Everex BIOS reports them in DX (model in bits 4-15, revision 0-3).
@@ -53,31 +64,31 @@ std::unique_ptr<Chipset> MakeEverex(uint32_t memoryKB, ChipVariant variant) {
 }
 
 std::unique_ptr<Chipset> MakeOakBoard(uint32_t memoryKB, ChipVariant variant) {
-  return svga::MakeOak(memoryKB, variant == ChipVariant::oti037c  ? OakVersion::oti037c
-                                 : variant == ChipVariant::oti077 ? OakVersion::oti077
-                                 : variant == ChipVariant::oti057 ? OakVersion::oti057
-                                                                  : OakVersion::oti067);
+  return svga::MakeOak(memoryKB, Pick(variant, OakVersion::oti067,
+                                      {{ChipVariant::oti037c, OakVersion::oti037c},
+                                       {ChipVariant::oti077, OakVersion::oti077},
+                                       {ChipVariant::oti057, OakVersion::oti057}}));
 }
 
 std::unique_ptr<Chipset> MakeParadise(uint32_t memoryKB, ChipVariant variant) {
-  return svga::MakeParadise(memoryKB, variant == ChipVariant::paradiseReadProtected ? ParadiseVariant::readProtected
-                                                                                    : ParadiseVariant::pvga1a);
+  return svga::MakeParadise(
+      memoryKB, Pick(variant, ParadiseVariant::pvga1a, {{ChipVariant::paradiseReadProtected, ParadiseVariant::readProtected}}));
 }
 
 std::unique_ptr<Chipset> MakeTrident(uint32_t memoryKB, ChipVariant variant) {
-  return svga::MakeTrident(memoryKB, variant == ChipVariant::trident8900cl ? TridentVariant::tvga8900cl
-                                                                           : TridentVariant::tvga8900b);
+  return svga::MakeTrident(
+      memoryKB, Pick(variant, TridentVariant::tvga8900b, {{ChipVariant::trident8900cl, TridentVariant::tvga8900cl}}));
 }
 
 std::unique_ptr<Chipset> MakeEt3000(uint32_t memoryKB, ChipVariant variant) {
-  return svga::MakeEt3000(memoryKB, variant == ChipVariant::et3000MaskedSegment ? Et3000Variant::maskedSegment
-                                                                                : Et3000Variant::full);
+  return svga::MakeEt3000(
+      memoryKB, Pick(variant, Et3000Variant::full, {{ChipVariant::et3000MaskedSegment, Et3000Variant::maskedSegment}}));
 }
 
 std::unique_ptr<Chipset> MakeVideo7(uint32_t memoryKB, ChipVariant variant) {
-  return svga::MakeVideo7(memoryKB, variant == ChipVariant::video7PinHigh  ? Video7Variant::pinHigh
-                                    : variant == ChipVariant::video7NoBios ? Video7Variant::noBios
-                                                                           : Video7Variant::ht216);
+  return svga::MakeVideo7(memoryKB, Pick(variant, Video7Variant::ht216,
+                                         {{ChipVariant::video7PinHigh, Video7Variant::pinHigh},
+                                          {ChipVariant::video7NoBios, Video7Variant::noBios}}));
 }
 
 #define PC_BOARD_SPEC(kind, product, factory, usualKB, ...) \
