@@ -1,6 +1,7 @@
 // The I/O bus as the program sees it: recording, 16-bit splits, open bus, CRTC protection,
 // the attribute flip-flop and the indexes no chip defines.
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "machine_fixture.h"
@@ -118,22 +119,23 @@ TEST_F(MachineTest, DacIndexesAdvanceAfterBlue) {
 // Red and green wait for blue: a triplet cut short by a new index changes nothing, and the
 // entry changes only when its blue arrives.
 TEST_F(MachineTest, DacEntryIsWrittenWhenItsBlueArrives) {
+  auto write = [](std::initializer_list<uint8_t> components) {
+    for (uint8_t component : components) Outportb(0x3C9, component);
+  };
   auto entry = [](uint8_t index) {
     Outportb(0x3C7, index);
     return std::array<int, 3>{Inportb(0x3C9), Inportb(0x3C9), Inportb(0x3C9)};
   };
   Outportb(0x3C8, 0x30);
-  for (uint8_t v : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06}) Outportb(0x3C9, v);
+  write({0x01, 0x02, 0x03, 0x04, 0x05, 0x06});
   Outportb(0x3C8, 0x30);
-  Outportb(0x3C9, 0x0A);
-  Outportb(0x3C9, 0x0B);
+  write({0x0A, 0x0B});
   Outportb(0x3C8, 0x31);
-  for (uint8_t v : {0x0C, 0x0D, 0x0E}) Outportb(0x3C9, v);
+  write({0x0C, 0x0D, 0x0E});
   EXPECT_EQ(entry(0x30), (std::array<int, 3>{1, 2, 3})) << "a new index drops the held components";
   EXPECT_EQ(entry(0x31), (std::array<int, 3>{0x0C, 0x0D, 0x0E}));
   Outportb(0x3C8, 0x31);
-  Outportb(0x3C9, 0x1A);
-  Outportb(0x3C9, 0x1B);
+  write({0x1A, 0x1B});
   EXPECT_EQ(entry(0x31), (std::array<int, 3>{0x0C, 0x0D, 0x0E})) << "red and green are held until blue";
 }
 
