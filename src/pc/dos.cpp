@@ -262,7 +262,7 @@ File* Dos::Open(const char* path, const char* mode) {
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   files_.push_back(std::make_unique<File>(fd, keyboard_));
-  const std::string_view name = std::string_view(path).substr(std::string_view(path).find_last_of(":\/") + 1);
+  const std::string_view name = std::string_view(path).substr(std::string_view(path).find_last_of(":\\/") + 1);
   lastOpened_.clear();
   for (char c : name) lastOpened_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return files_.back().get();

@@ -285,7 +285,7 @@ TEST_F(WindowHostTest, TitleNamesThePictureWhileOneIsShown) {
   ShowAndType("x");
   EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");
   // The program opens its picture, then shows it in a graphics mode.
-  pc::File* file = pc::Fopen("sunset.gif", "rb");
+  pc::File* file = pc::Fopen("c:\\sunset.gif", "rb");
   ASSERT_NE(file, nullptr);
   pc::Fclose(file);
   ShowAndType("x");
