@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 namespace tmux_test {
 
 namespace {
+
+std::atomic<int> sessionCount = 0;
 
 std::string Run(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
@@ -121,7 +124,9 @@ std::vector<std::vector<Cell>> ParseCapture(const std::string& capture, int colu
 bool TmuxSession::Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows, const std::string& environment)
-    : socket_("velmo-test-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this))),
+    // A server of its own for every session: one made where the last one stood (a loop's
+    // session, at the same address) could otherwise meet that one's server still going down.
+    : socket_("velmo-test-" + std::to_string(getpid()) + "-" + std::to_string(sessionCount++)),
       columns_(columns),
       rows_(rows) {
   char directory[] = "/tmp/velmo-reports-XXXXXX";
