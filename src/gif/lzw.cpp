@@ -1,6 +1,7 @@
 #include "gif/lzw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "colour/render.h"
@@ -10,115 +11,83 @@
 #include "pc/pc.h"
 
 LzwDecoder lzwDecoder;
-CodeEntry* codeTable = nullptr;
-uint8_t outputStack[codeTableSize];
+CodeTable* codeTable = nullptr;
+uint8_t outputStack[codeTableSize + pieceBytes];
 RowHandler rowHandler = Renderscanline;
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "byte i of a piece is the i-th byte in memory");
+
 constexpr int largestCodeSize = 11;  // the roots and the two special codes must fit
-constexpr int subBlockSize = 256;
+constexpr int subBlockSize = 255;
+// The bit reader loads 8 bytes at a time and may stand 8 bytes past the data.
+constexpr int readSlack = 16;
 constexpr uint16_t discardSize = 4096;
 
 // Pixels beyond the image's last row land here and are dropped.
 uint8_t discardRow[discardSize];
 
-// The operations below work on a decoder state passed in: the global one for the
-// single-step interface, a local copy while a sub-block is decoded. Inlined, the copy
-// stays in registers; the global would have to be reloaded after every byte written to
-// the row, since a byte store may alias anything.
+uint32_t Length(uint32_t shape) { return shape & 0xFFF; }
+uint32_t Link(uint32_t shape) { return shape >> 12 & 0xFFF; }
+uint32_t Firstbyte(uint32_t shape) { return shape >> 24; }
+uint32_t Shape(uint32_t length, uint32_t link, uint32_t firstByte) { return length | link << 12 | firstByte << 24; }
 
-[[gnu::always_inline]] inline void Discardrows(LzwDecoder& decoder) {
-  decoder.writePosition = discardRow;
-  decoder.pixelsLeft = discardSize;
+void Store(uint8_t* at, uint64_t piece) { std::memcpy(at, &piece, sizeof piece); }
+uint64_t Load(const uint8_t* at) {
+  uint64_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
 }
 
-[[gnu::always_inline]] inline void Startrow(LzwDecoder& decoder) {
-  decoder.currentColumn = gifImage.imageLeft;
-  decoder.writePosition = rowBuffer;
-  decoder.pixelsLeft = gifImage.imageWidth;
+// Writes a string from its last piece back to its start at `at`; the last piece's
+// store may run up to pieceBytes - 1 bytes past the string's end.
+[[gnu::always_inline]] inline void Spell(const CodeTable& table, uint8_t* at, uint32_t shape, uint64_t lastPiece) {
+  uint32_t offset = (Length(shape) - 1) & ~uint32_t{pieceBytes - 1};
+  Store(at + offset, lastPiece);
+  for (uint32_t link = Link(shape); offset != 0; link = Link(table.shape[link])) {
+    offset -= pieceBytes;
+    Store(at + offset, table.lastPiece[link]);
+  }
 }
 
-[[gnu::always_inline]] inline void Finishrow(LzwDecoder& decoder) {
-  const GifImage& image = gifImage;
+void Startrow(LzwDecoder& decoder) {
   if (decoder.rowsLeft == 0) {
-    Discardrows(decoder);
-    return;
-  }
-  const auto offset = static_cast<uint16_t>(decoder.currentRow - image.imageTop);
-  const uint16_t pictureRow =
-      image.interlaced ? static_cast<uint16_t>(image.imageTop + interleaveTable[offset]) : decoder.currentRow;
-  rowHandler(rowBuffer, image.imageLeft, pictureRow, image.imageWidth);
-  ++decoder.currentRow;
-  if (--decoder.rowsLeft == 0) {
-    Discardrows(decoder);
+    decoder.writePosition = discardRow;
+    decoder.rowEnd = discardRow + discardSize;
   } else {
-    Startrow(decoder);
+    decoder.writePosition = rowBuffer;
+    decoder.rowEnd = rowBuffer + gifImage.imageWidth;
   }
 }
 
-[[gnu::always_inline]] inline void Putbyte(LzwDecoder& decoder, uint8_t value) {
-  *decoder.writePosition++ = value;
-  ++decoder.currentColumn;
-  if (--decoder.pixelsLeft == 0) Finishrow(decoder);
-}
-
-[[gnu::always_inline]] inline void Advance(LzwDecoder& decoder, int count) {
-  decoder.writePosition += count;
-  decoder.currentColumn = static_cast<uint16_t>(decoder.currentColumn + count);
-  decoder.pixelsLeft = static_cast<uint16_t>(decoder.pixelsLeft - count);
-  if (decoder.pixelsLeft == 0) Finishrow(decoder);
-}
-
-// Writes the string of entry backwards, its last byte just before end: each entry gives
-// its own byte and leads to its prefix, so no stack of entries is needed.
-[[gnu::always_inline]] inline void Spellstring(const CodeEntry* table, const CodeEntry* entry, uint8_t* end) {
-  for (int n = entry->length; n > 1; --n) {
-    *--end = entry->lastByte;
-    entry = &table[entry->link];
+void Finishrow(LzwDecoder& decoder) {
+  const GifImage& image = gifImage;
+  if (decoder.rowsLeft != 0) {
+    const auto offset = static_cast<uint16_t>(decoder.currentRow - image.imageTop);
+    const uint16_t pictureRow =
+        image.interlaced ? static_cast<uint16_t>(image.imageTop + interleaveTable[offset]) : decoder.currentRow;
+    rowHandler(rowBuffer, image.imageLeft, pictureRow, image.imageWidth);
+    ++decoder.currentRow;
+    --decoder.rowsLeft;
   }
-  *--end = entry->lastByte;
+  Startrow(decoder);
 }
 
-[[gnu::always_inline]] inline void Emitstring(LzwDecoder& decoder, const CodeEntry* table, const CodeEntry* entry) {
-  const uint16_t length = entry->length;
-  if (length <= decoder.pixelsLeft) {
-    Spellstring(table, entry, decoder.writePosition + length);
-    Advance(decoder, length);
-    return;
-  }
-  // The string runs over the end of the row: the rest of it starts the next row.
-  Spellstring(table, entry, outputStack + length);
+// A string that reaches the end of the row: spelt aside, then copied row by row.
+[[gnu::noinline]] void Emitacross(uint32_t shape, uint64_t lastPiece) {
+  LzwDecoder& decoder = lzwDecoder;
+  Spell(*codeTable, outputStack, shape, lastPiece);
   const uint8_t* from = outputStack;
-  for (int remaining = length; remaining > 0;) {
-    const int piece = std::min<int>(remaining, decoder.pixelsLeft);
-    std::memcpy(decoder.writePosition, from, static_cast<size_t>(piece));
+  for (uint32_t left = Length(shape); left != 0;) {
+    const auto room = static_cast<uint32_t>(decoder.rowEnd - decoder.writePosition);
+    const uint32_t piece = std::min(left, room);
+    std::memcpy(decoder.writePosition, from, piece);
+    decoder.writePosition += piece;
     from += piece;
-    remaining -= piece;
-    Advance(decoder, piece);
+    left -= piece;
+    if (piece == room) Finishrow(decoder);
   }
-}
-
-[[gnu::always_inline]] inline void Addentry(LzwDecoder& decoder, CodeEntry* table, uint16_t prefix, uint8_t lastByte) {
-  // A full table takes no more entries; the stream goes on with 12-bit codes.
-  if (decoder.nextCode >= codeTableSize) return;
-  CodeEntry& entry = table[decoder.nextCode];
-  ++decoder.nextCode;
-  entry.link = prefix;
-  entry.firstByte = table[prefix].firstByte;
-  entry.lastByte = lastByte;
-  entry.length = static_cast<uint16_t>(table[prefix].length + 1);
-  if ((decoder.nextCode & decoder.codeMask) == 0 && decoder.nextCode < codeTableSize) {
-    ++decoder.codeWidth;
-    decoder.codeMask = static_cast<int16_t>(decoder.codeMask + decoder.nextCode);
-  }
-}
-
-[[gnu::always_inline]] inline void Resetcodes(LzwDecoder& decoder) {
-  decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
-  decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
-  decoder.nextCode = static_cast<int16_t>(decoder.clearCode + 2);
-  decoder.previousCode = -1;
 }
 
 void Freecodetable() {
@@ -126,50 +95,131 @@ void Freecodetable() {
   codeTable = nullptr;
 }
 
-[[gnu::always_inline]] inline void Decodecode(LzwDecoder& decoder, CodeEntry* table, uint16_t code) {
-  const auto clearCode = static_cast<uint16_t>(decoder.clearCode);
-  const auto nextCode = static_cast<uint16_t>(decoder.nextCode);
-  const bool hasPrevious = decoder.previousCode != -1;
-  const auto previousCode = static_cast<uint16_t>(decoder.previousCode);
-  if (code < clearCode) {
-    Putbyte(decoder, static_cast<uint8_t>(code));
-    if (hasPrevious) Addentry(decoder, table, previousCode, table[code].firstByte);
-  } else if (code == clearCode) {
-    Resetcodes(decoder);
-    return;
-  } else if (code < nextCode) {
-    Emitstring(decoder, table, &table[code]);
-    if (hasPrevious) Addentry(decoder, table, previousCode, table[code].firstByte);
-  } else if (code == nextCode && hasPrevious) {
-    Addentry(decoder, table, previousCode, table[previousCode].firstByte);
-    Emitstring(decoder, table, &table[code]);
-  } else {
-    Freecodetable();
-    Fatalerror("illegal code in GIF raster data");
-  }
-  decoder.previousCode = static_cast<int16_t>(code);
+[[noreturn]] void Illegalcode() {
+  Freecodetable();
+  Fatalerror("illegal code in GIF raster data");
 }
 
-// Decodes the bytes of one sub-block; false once the end code has been met.
+// Decodes the bytes of one sub-block, followed by readSlack zero bytes; false once the
+// end code has been met. The state lives in locals while the bytes are decoded: the
+// global would have to be reloaded after every store into the row, which may alias it.
+//
+// exactMask: the code masks of code sizes 0 and 1 are not all ones below the width;
+// they take a bit above the code only when a byte-at-a-time reader would already hold
+// it, which is up to the next byte boundary.
+template <bool exactMask>
 bool Decodebytes(const uint8_t* bytes, uint32_t count) {
-  LzwDecoder decoder = lzwDecoder;
-  CodeEntry* const table = codeTable;
-  bool going = true;
-  for (uint32_t i = 0; i < count && going; ++i) {
-    decoder.bitAccumulator += static_cast<uint32_t>(bytes[i]) << decoder.bitCount;
-    decoder.bitCount = static_cast<int16_t>(decoder.bitCount + 8);
-    while (decoder.bitCount >= decoder.codeWidth) {
-      const auto code = static_cast<uint16_t>(decoder.bitAccumulator & static_cast<uint32_t>(decoder.codeMask));
-      decoder.bitAccumulator >>= decoder.codeWidth;
-      decoder.bitCount = static_cast<int16_t>(decoder.bitCount - decoder.codeWidth);
-      if (code == decoder.endCode) {
-        going = false;
-        break;
+  LzwDecoder& decoder = lzwDecoder;
+  CodeTable& table = *codeTable;
+  const auto clearCode = static_cast<uint32_t>(decoder.clearCode);
+  const auto codeSize = static_cast<uint32_t>(decoder.codeSize);
+  uint32_t width = static_cast<uint32_t>(decoder.codeWidth);
+  uint32_t mask = static_cast<uint16_t>(decoder.codeMask);
+  uint32_t nextCode = static_cast<uint32_t>(decoder.nextCode);
+  uint32_t previous = static_cast<uint16_t>(decoder.previousCode);
+  // Codes below limit are strings; limit is one above nextCode while entries are added.
+  uint32_t limit = nextCode + (decoder.previousCode != -1 && nextCode < codeTableSize);
+  uint64_t bits = decoder.bitAccumulator;
+  uint32_t bitCount = static_cast<uint32_t>(decoder.bitCount);
+  uint8_t* out = decoder.writePosition;
+  uint8_t* rowEnd = decoder.rowEnd;
+  const uint8_t* in = bytes;
+  const uint8_t* const end = bytes + count;
+
+  const auto keep = [&] {
+    decoder.codeWidth = static_cast<int16_t>(width);
+    decoder.codeMask = static_cast<int16_t>(mask);
+    decoder.nextCode = static_cast<int16_t>(nextCode);
+    decoder.previousCode = limit == nextCode && nextCode < codeTableSize ? int16_t{-1} : static_cast<int16_t>(previous);
+    decoder.writePosition = out;
+    decoder.rowEnd = rowEnd;
+  };
+  // Tops the accumulator up to at least 56 bits, counting any slack bytes as well.
+  const auto refill = [&] {
+    bits |= Load(in) << bitCount;
+    in += (63 - bitCount) >> 3;
+    bitCount |= 56;
+  };
+  // Handles the next code; false at the end code.
+  const auto step = [&]() -> bool {
+    uint32_t code = static_cast<uint32_t>(bits) & mask;
+    if constexpr (exactMask) code &= (1U << (width + ((bitCount - width) & 7))) - 1;
+    bits >>= width;
+    bitCount -= width;
+    if (code < limit && code - clearCode >= 2) [[likely]] {
+      uint32_t shape;
+      uint64_t lastPiece;
+      if (limit > nextCode) [[likely]] {
+        // The new entry is the previous string plus the first byte of this one, which
+        // for the code about to be added is the previous string's own first byte.
+        const uint32_t prefix = table.shape[previous];
+        const uint32_t used = Length(prefix) % pieceBytes;
+        const uint32_t entry =
+            Shape(Length(prefix) + 1, used != 0 ? Link(prefix) : previous, Firstbyte(prefix));
+        const bool unseen = code == nextCode;
+        shape = unseen ? entry : table.shape[code];
+        const uint32_t at = used * 8;
+        const uint64_t piece =
+            (table.lastPiece[previous] & ~(uint64_t{0xFF} << at)) | uint64_t{Firstbyte(shape)} << at;
+        lastPiece = unseen ? piece : table.lastPiece[code];
+        table.shape[nextCode] = entry;
+        table.lastPiece[nextCode] = piece;
+        ++nextCode;
+        if ((nextCode & mask) == 0 && nextCode < codeTableSize) {
+          ++width;
+          mask += nextCode;
+        }
+      } else {
+        shape = table.shape[code];
+        lastPiece = table.lastPiece[code];
       }
-      Decodecode(decoder, table, code);
+      limit = nextCode + (nextCode < codeTableSize);
+      previous = code;
+      // Straight into the row when the last piece's store stays inside it and the row
+      // does not end with this string.
+      const uint32_t length = Length(shape);
+      if (((length - 1) | (pieceBytes - 1)) + 1 < static_cast<uint32_t>(rowEnd - out)) [[likely]] {
+        Spell(table, out, shape, lastPiece);
+        out += length;
+      } else {
+        keep();
+        Emitacross(shape, lastPiece);
+        out = decoder.writePosition;
+        rowEnd = decoder.rowEnd;
+      }
+      return true;
     }
+    if (code == clearCode + 1) return false;
+    if (code != clearCode) {
+      keep();
+      Illegalcode();
+    }
+    width = codeSize + 1;
+    mask = (1U << width) - 1;
+    nextCode = clearCode + 2;
+    limit = nextCode;
+    return true;
+  };
+
+  bool going = true;
+  // While 8 bytes remain, a refill brings in enough real bits for any code.
+  while (going && end - in >= 8) {
+    refill();
+    going = step();
   }
-  lzwDecoder = decoder;
+  // The last bytes of the sub-block: only as many codes as there are real bits for.
+  while (going) {
+    refill();
+    const auto real = static_cast<uint32_t>(static_cast<int32_t>(bitCount) - 8 * static_cast<int32_t>(in - end));
+    if (real < width) {
+      bitCount = real;  // the slack's bits above are zero
+      break;
+    }
+    going = step();
+  }
+  keep();
+  decoder.bitAccumulator = bits;
+  decoder.bitCount = static_cast<int16_t>(bitCount);
   return going;
 }
 
@@ -186,22 +236,12 @@ void Buildinterleavetable(uint16_t* table, uint16_t height) {
   }
 }
 
-void Finishrow() { Finishrow(lzwDecoder); }
-
-void Emitstring(const CodeEntry* entry) { Emitstring(lzwDecoder, codeTable, entry); }
-
-void Decodecode(uint16_t code) { Decodecode(lzwDecoder, codeTable, code); }
-
 void Decoderaster() {
   LzwDecoder& decoder = lzwDecoder;
   const GifImage& image = gifImage;
   decoder.currentRow = image.imageTop;
   decoder.rowsLeft = image.imageWidth == 0 ? 0 : image.imageHeight;
-  if (decoder.rowsLeft == 0) {
-    Discardrows(decoder);
-  } else {
-    Startrow(decoder);
-  }
+  Startrow(decoder);
   lastRenderedRow = 10000;
   lastRenderedScreenRow = 10000;
   decoder.bitAccumulator = 0;
@@ -213,22 +253,28 @@ void Decoderaster() {
   decoder.codeSize = static_cast<int16_t>(sizeByte);
   decoder.clearCode = static_cast<int16_t>(1 << decoder.codeSize);
   decoder.endCode = static_cast<int16_t>(decoder.clearCode + 1);
-  Resetcodes(decoder);
+  decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
+  decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
+  decoder.nextCode = static_cast<int16_t>(decoder.clearCode + 2);
+  decoder.previousCode = -1;
 
-  codeTable = static_cast<CodeEntry*>(pc::Farmalloc(codeTableSize * sizeof(CodeEntry)));
+  codeTable = static_cast<CodeTable*>(pc::Farmalloc(sizeof(CodeTable)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
-  for (int root = 0; root < decoder.clearCode; ++root) {
-    codeTable[root] = {noLink, static_cast<uint8_t>(root), static_cast<uint8_t>(root), 1};
+  for (uint32_t root = 0; root < static_cast<uint32_t>(decoder.clearCode); ++root) {
+    codeTable->shape[root] = Shape(1, 0, root & 0xFF);
+    codeTable->lastPiece[root] = root & 0xFF;
   }
 
-  uint8_t subBlock[subBlockSize];
+  const auto decodebytes = sizeByte < 2 ? Decodebytes<true> : Decodebytes<false>;
+  uint8_t subBlock[subBlockSize + readSlack];
   for (int length = Readbyte(); length > 0; length = Readbyte()) {
     if (pc::Kbhit()) {
       gifPicture.stopDisplay = true;
       break;
     }
     const uint32_t delivered = Readblock(subBlock, static_cast<uint32_t>(length));
-    if (!Decodebytes(subBlock, delivered)) break;
+    std::memset(subBlock + delivered, 0, readSlack);
+    if (!decodebytes(subBlock, delivered)) break;
     if (delivered < static_cast<uint32_t>(length)) break;  // the file ended inside the data
   }
   Freecodetable();

@@ -5,14 +5,16 @@
 #include <cstdint>
 
 constexpr int codeTableSize = 4096;
-constexpr uint16_t noLink = 0xFFFF;
+// A string's bytes are kept and written in pieces of this many, one store each.
+constexpr int pieceBytes = 8;
 
-// Six bytes, as a far pointer and two bytes are: the table costs 24 KB of far heap.
-struct CodeEntry {
-  uint16_t link;      // codeTable index of the prefix string's entry; noLink for a root
-  uint8_t firstByte;  // first byte of the whole string
-  uint8_t lastByte;   // the byte this entry appends to its prefix
-  uint16_t length;    // bytes in the whole string, so that it can be spelt from its end
+// Every string is its prefix plus one byte, so a string is stored as its last piece
+// only: the bytes from the last multiple of pieceBytes on, plus a link to the entry
+// holding the whole string up to there, whose last piece is full. A string of n bytes
+// is spelt in (n + 7) / 8 stores, from its end. 48 KB of far heap.
+struct CodeTable {
+  uint64_t lastPiece[codeTableSize];  // byte i is string byte 8k + i (lowest byte first)
+  uint32_t shape[codeTableSize];      // length | link << 12 | first byte << 24
 };
 
 struct LzwDecoder {
@@ -23,13 +25,12 @@ struct LzwDecoder {
   int16_t codeMask = 0;
   int16_t nextCode = 0;
   int16_t previousCode = -1;    // -1: none since the last clear code
-  uint32_t bitAccumulator = 0;  // lowest bit first
+  uint64_t bitAccumulator = 0;  // lowest bit first; the bits above bitCount are zero
   int16_t bitCount = 0;
   uint16_t currentRow = 0;      // imageTop + rows finished
-  uint16_t currentColumn = 0;   // picture column of the next pixel
-  uint8_t* writePosition = nullptr;
   uint16_t rowsLeft = 0;        // rows still to hand on; excess pixel data is dropped
-  uint16_t pixelsLeft = 0;      // pixels still missing from the current row
+  uint8_t* writePosition = nullptr;
+  uint8_t* rowEnd = nullptr;    // one past the last byte of the row being written
 };
 extern LzwDecoder lzwDecoder;
 
@@ -38,18 +39,13 @@ extern LzwDecoder lzwDecoder;
 using RowHandler = void (*)(const uint8_t* rowBuffer, uint16_t imageLeft, uint16_t pictureRow,
                             uint16_t imageWidth);
 extern RowHandler rowHandler;
-extern CodeEntry* codeTable;  // far heap, only during Decoderaster
-// A string that runs over a row end is spelt out here first; the longest fits.
-extern uint8_t outputStack[codeTableSize];
+extern CodeTable* codeTable;  // far heap, only during Decoderaster
+// A string that does not fit in what is left of the row is spelt out here first; the
+// longest fits, with the slack of its last piece.
+extern uint8_t outputStack[codeTableSize + pieceBytes];
 
 // Decodes the current image's raster data; returns at the end code, at a zero-length or
 // missing sub-block, or when a key is waiting (then stopDisplay is set).
 void Decoderaster();
-// Handles one code other than the end code.
-void Decodecode(uint16_t code);
-// Puts the whole string of a table entry into the row, first byte first.
-void Emitstring(const CodeEntry* entry);
-// Hands the completed row on and starts the next one.
-void Finishrow();
 // Fills interleaveTable with the row offsets of an interlaced image in data order.
 void Buildinterleavetable(uint16_t* table, uint16_t height);
