@@ -100,9 +100,26 @@ void Freecodetable() {
   Fatalerror("illegal code in GIF raster data");
 }
 
+// Makes the table as a clear code leaves it: roots and no other string.
+void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
+  CodeTable& table = *codeTable;
+  const auto clearCode = static_cast<uint32_t>(decoder.clearCode);
+  std::memset(&table.shape[clearCode], 0, (usedEnd - clearCode) * sizeof table.shape[0]);
+  decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
+  decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
+  decoder.nextCode = static_cast<int16_t>(clearCode + 1);
+  decoder.widthLimit = static_cast<int16_t>(std::bit_ceil(clearCode + 3));
+  decoder.previousCode = -1;
+}
+
 // Decodes the bytes of one sub-block, followed by readSlack zero bytes; false once the
 // end code has been met. The state lives in locals while the bytes are decoded: the
 // global would have to be reloaded after every store into the row, which may alias it.
+//
+// Every code adds an entry from the previous code without a test: the first code after
+// a clear code adds a no-string in the end code's place, and a full table adds to
+// overflowEntry. Codes without a string (the two special codes, the code about to be
+// added, and any beyond it) all take the one rare branch.
 //
 // exactMask: the code masks of code sizes 0 and 1 are not all ones below the width;
 // they take a bit above the code only when a byte-at-a-time reader would already hold
@@ -111,14 +128,11 @@ template <bool exactMask>
 bool Decodebytes(const uint8_t* bytes, uint32_t count) {
   LzwDecoder& decoder = lzwDecoder;
   CodeTable& table = *codeTable;
-  const auto clearCode = static_cast<uint32_t>(decoder.clearCode);
-  const auto codeSize = static_cast<uint32_t>(decoder.codeSize);
   uint32_t width = static_cast<uint32_t>(decoder.codeWidth);
   uint32_t mask = static_cast<uint16_t>(decoder.codeMask);
   uint32_t nextCode = static_cast<uint32_t>(decoder.nextCode);
-  uint32_t previous = static_cast<uint16_t>(decoder.previousCode);
-  // Codes below limit are strings; limit is one above nextCode while entries are added.
-  uint32_t limit = nextCode + (decoder.previousCode != -1 && nextCode < codeTableSize);
+  uint32_t widthLimit = static_cast<uint32_t>(decoder.widthLimit);
+  uint32_t previous = decoder.previousCode < 0 ? noPreviousEntry : static_cast<uint32_t>(decoder.previousCode);
   uint64_t bits = decoder.bitAccumulator;
   uint32_t bitCount = static_cast<uint32_t>(decoder.bitCount);
   uint8_t* out = decoder.writePosition;
@@ -126,86 +140,91 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
   const uint8_t* in = bytes;
   const uint8_t* const end = bytes + count;
 
-  const auto keep = [&] {
+  const auto keep = [&]() __attribute__((always_inline)) {
     decoder.codeWidth = static_cast<int16_t>(width);
     decoder.codeMask = static_cast<int16_t>(mask);
     decoder.nextCode = static_cast<int16_t>(nextCode);
-    decoder.previousCode = limit == nextCode && nextCode < codeTableSize ? int16_t{-1} : static_cast<int16_t>(previous);
+    decoder.widthLimit = static_cast<int16_t>(widthLimit);
+    decoder.previousCode = previous == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous);
     decoder.writePosition = out;
     decoder.rowEnd = rowEnd;
   };
   // Tops the accumulator up to at least 56 bits, counting any slack bytes as well.
-  const auto refill = [&] {
+  const auto refill = [&]() __attribute__((always_inline)) {
     bits |= Load(in) << bitCount;
     in += (63 - bitCount) >> 3;
     bitCount |= 56;
   };
+  // Adds the previous string plus the byte z.
+  const auto add = [&](uint32_t z) __attribute__((always_inline)) {
+    const uint32_t prefix = table.shape[previous];
+    const uint32_t used = Length(prefix) % pieceBytes;  // bytes in the prefix's last piece
+    const uint32_t longer = prefix + 1;
+    table.shape[nextCode] = used != 0 ? longer : (longer & ~(0xFFFU << 12)) | previous << 12;
+    const uint32_t at = used * 8;
+    table.lastPiece[nextCode] = (table.lastPiece[previous] & ~(uint64_t{0xFF} << at)) | uint64_t{z} << at;
+    ++nextCode;
+    if (exactMask ? nextCode == widthLimit : nextCode > mask) [[unlikely]] {
+      if (nextCode < codeTableSize) {
+        ++width;
+        mask += nextCode;
+        widthLimit = 2 * nextCode;
+      } else {
+        nextCode = overflowEntry;
+      }
+    }
+  };
   // Handles the next code; false at the end code.
-  const auto step = [&]() -> bool {
+  const auto step = [&]() __attribute__((always_inline)) -> bool {
     uint32_t code = static_cast<uint32_t>(bits) & mask;
     if constexpr (exactMask) code &= (1U << (width + ((bitCount - width) & 7))) - 1;
     bits >>= width;
     bitCount -= width;
-    if (code < limit && code - clearCode >= 2) [[likely]] {
-      uint32_t shape;
-      uint64_t lastPiece;
-      if (limit > nextCode) [[likely]] {
-        // The new entry is the previous string plus the first byte of this one, which
-        // for the code about to be added is the previous string's own first byte.
-        const uint32_t prefix = table.shape[previous];
-        const uint32_t used = Length(prefix) % pieceBytes;
-        const uint32_t entry =
-            Shape(Length(prefix) + 1, used != 0 ? Link(prefix) : previous, Firstbyte(prefix));
-        const bool unseen = code == nextCode;
-        shape = unseen ? entry : table.shape[code];
-        const uint32_t at = used * 8;
-        const uint64_t piece =
-            (table.lastPiece[previous] & ~(uint64_t{0xFF} << at)) | uint64_t{Firstbyte(shape)} << at;
-        lastPiece = unseen ? piece : table.lastPiece[code];
-        table.shape[nextCode] = entry;
-        table.lastPiece[nextCode] = piece;
-        ++nextCode;
-        if ((nextCode & mask) == 0 && nextCode < codeTableSize) {
-          ++width;
-          mask += nextCode;
-        }
-      } else {
-        shape = table.shape[code];
-        lastPiece = table.lastPiece[code];
-      }
-      limit = nextCode + (nextCode < codeTableSize);
-      previous = code;
-      // Straight into the row when the last piece's store stays inside it and the row
-      // does not end with this string.
-      const uint32_t length = Length(shape);
-      if (((length - 1) | (pieceBytes - 1)) + 1 < static_cast<uint32_t>(rowEnd - out)) [[likely]] {
-        Spell(table, out, shape, lastPiece);
-        out += length;
-      } else {
-        keep();
-        Emitacross(shape, lastPiece);
-        out = decoder.writePosition;
-        rowEnd = decoder.rowEnd;
-      }
+    uint32_t shape = table.shape[code];
+    uint64_t lastPiece = table.lastPiece[code];
+    if (Length(shape) != 0) [[likely]] {
+      add(Firstbyte(shape));
+    } else if (code == static_cast<uint32_t>(decoder.endCode)) {
+      return false;
+    } else if (code == nextCode) {
+      // Not in the table yet: the previous string plus its own first byte.
+      add(Firstbyte(table.shape[previous]));
+      shape = table.shape[code];
+      lastPiece = table.lastPiece[code];
+    } else if (code == static_cast<uint32_t>(decoder.clearCode)) {
+      keep();
+      Cleartable(decoder, nextCode);
+      width = static_cast<uint32_t>(decoder.codeWidth);
+      mask = static_cast<uint16_t>(decoder.codeMask);
+      nextCode = static_cast<uint32_t>(decoder.nextCode);
+      widthLimit = static_cast<uint32_t>(decoder.widthLimit);
+      previous = noPreviousEntry;
       return true;
-    }
-    if (code == clearCode + 1) return false;
-    if (code != clearCode) {
+    } else {
       keep();
       Illegalcode();
     }
-    width = codeSize + 1;
-    mask = (1U << width) - 1;
-    nextCode = clearCode + 2;
-    limit = nextCode;
+    previous = code;
+    // Straight into the row when the last piece's store stays inside it and the row
+    // does not end with this string.
+    const uint32_t length = Length(shape);
+    if (((length - 1) | (pieceBytes - 1)) + 1 < static_cast<uint32_t>(rowEnd - out)) [[likely]] {
+      Spell(table, out, shape, lastPiece);
+      out += length;
+    } else {
+      keep();
+      Emitacross(shape, lastPiece);
+      out = decoder.writePosition;
+      rowEnd = decoder.rowEnd;
+    }
     return true;
   };
 
   bool going = true;
-  // While 8 bytes remain, a refill brings in enough real bits for any code.
+  // While 8 bytes remain, one refill holds the bits of four codes.
   while (going && end - in >= 8) {
     refill();
-    going = step();
+    going = step() && step() && step() && step();
   }
   // The last bytes of the sub-block: only as many codes as there are real bits for.
   while (going) {
@@ -253,10 +272,6 @@ void Decoderaster() {
   decoder.codeSize = static_cast<int16_t>(sizeByte);
   decoder.clearCode = static_cast<int16_t>(1 << decoder.codeSize);
   decoder.endCode = static_cast<int16_t>(decoder.clearCode + 1);
-  decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
-  decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
-  decoder.nextCode = static_cast<int16_t>(decoder.clearCode + 2);
-  decoder.previousCode = -1;
 
   codeTable = static_cast<CodeTable*>(pc::Farmalloc(sizeof(CodeTable)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
@@ -264,6 +279,9 @@ void Decoderaster() {
     codeTable->shape[root] = Shape(1, 0, root & 0xFF);
     codeTable->lastPiece[root] = root & 0xFF;
   }
+  codeTable->shape[noPreviousEntry] = Shape(0xFFF, 0, 0);
+  codeTable->lastPiece[noPreviousEntry] = 0;
+  Cleartable(decoder, codeTableSize);
 
   const auto decodebytes = sizeByte < 2 ? Decodebytes<true> : Decodebytes<false>;
   uint8_t subBlock[subBlockSize + readSlack];

@@ -11,10 +11,14 @@ constexpr int pieceBytes = 8;
 // Every string is its prefix plus one byte, so a string is stored as its last piece
 // only: the bytes from the last multiple of pieceBytes on, plus a link to the entry
 // holding the whole string up to there, whose last piece is full. A string of n bytes
-// is spelt in (n + 7) / 8 stores, from its end. 48 KB of far heap.
+// is spelt in (n + 7) / 8 stores, from its end. Two entries follow the codes' own: one
+// that takes the entries a full table has no room for, and one that stands for no
+// previous code, whose length makes the entry added from it a no-string. 48 KB of far heap.
+constexpr uint16_t overflowEntry = codeTableSize;
+constexpr uint16_t noPreviousEntry = codeTableSize + 1;
 struct CodeTable {
-  uint64_t lastPiece[codeTableSize];  // byte i is string byte 8k + i (lowest byte first)
-  uint32_t shape[codeTableSize];      // length | link << 12 | first byte << 24
+  uint64_t lastPiece[codeTableSize + 2];  // byte i is string byte 8k + i (lowest byte first)
+  uint32_t shape[codeTableSize + 2];      // length | link << 12 | first byte << 24; length 0: no string
 };
 
 struct LzwDecoder {
@@ -23,7 +27,10 @@ struct LzwDecoder {
   int16_t endCode = 0;
   int16_t codeWidth = 0;
   int16_t codeMask = 0;
+  // The entry the next code adds. Right after a clear code it is the end code's, where
+  // the entry made from no previous code goes and stays a no-string.
   int16_t nextCode = 0;
+  int16_t widthLimit = 0;       // the width grows when nextCode reaches it
   int16_t previousCode = -1;    // -1: none since the last clear code
   uint64_t bitAccumulator = 0;  // lowest bit first; the bits above bitCount are zero
   int16_t bitCount = 0;
