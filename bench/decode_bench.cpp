@@ -157,10 +157,18 @@ class Bench {
 
   static std::string Filename(size_t input) { return "VELMO" + std::to_string(input) + ".GIF"; }
 
-  void Open(size_t input) { testing_support::OpenPictureFile(Filename(input), streamBuffer_, sizeof streamBuffer_); }
-  void Close() {
+  // Opening a file on the emulated PC lists its directory on the host, some 20 us that
+  // are not what is measured: with a state, its clock stops meanwhile.
+  void Open(size_t input, benchmark::State* state = nullptr) {
+    if (state != nullptr) state->PauseTiming();
+    testing_support::OpenPictureFile(Filename(input), streamBuffer_, sizeof streamBuffer_);
+    if (state != nullptr) state->ResumeTiming();
+  }
+  void Close(benchmark::State* state = nullptr) {
+    if (state != nullptr) state->PauseTiming();
     pc::Fclose(pictureFile);
     pictureFile = nullptr;
+    if (state != nullptr) state->ResumeTiming();
   }
 
  private:
@@ -207,12 +215,12 @@ void Decodefile(bool render) {
 }
 
 // The decoder alone: the whole file, every image's rows copied onto the canvas.
-void Decodeinput(Bench& bench, size_t input) {
-  bench.Open(input);
+void Decodeinput(Bench& bench, size_t input, benchmark::State* state = nullptr) {
+  bench.Open(input, state);
   Readgifheader();
   Readscreendescriptor();
   Decodefile(false);
-  bench.Close();
+  bench.Close(state);
 }
 
 void Decode(benchmark::State& state, size_t input) {
@@ -220,7 +228,7 @@ void Decode(benchmark::State& state, size_t input) {
   canvas.Reset(Inputs()[input]);
   rowHandler = Copyrow;
   for (auto _ : state) {
-    Decodeinput(bench, input);
+    Decodeinput(bench, input, &state);
     benchmark::DoNotOptimize(canvas.indices.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(canvas.indices.size()));
@@ -235,7 +243,7 @@ void Render(benchmark::State& state, size_t input) {
   fixedPalette = 0;
   for (int i = 0; i < 256; ++i) colorRemap[i] = static_cast<uint8_t>(i);
   for (auto _ : state) {
-    bench.Open(input);
+    bench.Open(input, &state);
     Readgifheader();
     Readscreendescriptor();
     screenWidth = Inputs()[input].screenWidth;
@@ -243,7 +251,7 @@ void Render(benchmark::State& state, size_t input) {
     Setupgeometry();
     screenHeight = 0;
     Decodefile(true);
-    bench.Close();
+    bench.Close(&state);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Inputs()[input].width * Inputs()[input].height);
 }
@@ -256,10 +264,10 @@ struct Mode {
 void Display(benchmark::State& state, size_t input, Mode mode) {
   Bench bench(mode.adapter);
   for (auto _ : state) {
-    bench.Open(input);
+    bench.Open(input, &state);
     VideoType = mode.videoType;
     Showgif();
-    bench.Close();
+    bench.Close(&state);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * Inputs()[input].width * Inputs()[input].height);
 }

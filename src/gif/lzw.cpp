@@ -24,6 +24,8 @@ constexpr int subBlockSize = 255;
 // The bit reader loads 8 bytes at a time and may stand 8 bytes past the data.
 constexpr int readSlack = 16;
 constexpr uint16_t discardSize = 4096;
+// Strings longer than this are spelt aside.
+constexpr uint32_t longString = 64;
 
 // Pixels beyond the image's last row land here and are dropped.
 uint8_t discardRow[discardSize];
@@ -74,12 +76,29 @@ void Finishrow(LzwDecoder& decoder) {
   Startrow(decoder);
 }
 
-// A string that reaches the end of the row: spelt aside, then copied row by row.
-[[gnu::noinline]] void Emitacross(uint32_t shape, uint64_t lastPiece) {
+// A long string, or one that reaches the end of the row. Long strings come in runs where
+// each is the one before plus a byte (a run of one colour: grownFrom is the code it
+// extends) or the same again (a full table): such a string is spelt aside, and the one
+// spelt last serves the next. Other long strings go straight into the row where they fit.
+[[gnu::noinline]] void Emitaside(uint32_t code, uint32_t shape, uint64_t lastPiece, uint32_t grownFrom) {
   LzwDecoder& decoder = lzwDecoder;
-  Spell(*codeTable, outputStack, shape, lastPiece);
+  const uint32_t length = Length(shape);
+  const auto aside = static_cast<uint32_t>(decoder.asideCode);
+  if (code == aside) {
+    // spelt already
+  } else if (grownFrom == aside) {
+    outputStack[length - 1] = static_cast<uint8_t>(lastPiece >> ((length - 1) % pieceBytes * 8));
+  } else if (grownFrom == noPreviousEntry && ((length - 1) | (pieceBytes - 1)) + 1 <
+                                                 static_cast<uint32_t>(decoder.rowEnd - decoder.writePosition)) {
+    Spell(*codeTable, decoder.writePosition, shape, lastPiece);
+    decoder.writePosition += length;
+    return;
+  } else {
+    Spell(*codeTable, outputStack, shape, lastPiece);
+  }
+  decoder.asideCode = static_cast<int16_t>(code);
   const uint8_t* from = outputStack;
-  for (uint32_t left = Length(shape); left != 0;) {
+  for (uint32_t left = length; left != 0;) {
     const auto room = static_cast<uint32_t>(decoder.rowEnd - decoder.writePosition);
     const uint32_t piece = std::min(left, room);
     std::memcpy(decoder.writePosition, from, piece);
@@ -110,6 +129,7 @@ void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
   decoder.nextCode = static_cast<int16_t>(clearCode + 1);
   decoder.widthLimit = static_cast<int16_t>(std::bit_ceil(clearCode + 3));
   decoder.previousCode = -1;
+  decoder.asideCode = -1;
 }
 
 // Decodes the bytes of one sub-block, followed by readSlack zero bytes; false once the
@@ -146,8 +166,7 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     decoder.nextCode = static_cast<int16_t>(nextCode);
     decoder.widthLimit = static_cast<int16_t>(widthLimit);
     decoder.previousCode = previous == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous);
-    decoder.writePosition = out;
-    decoder.rowEnd = rowEnd;
+    decoder.writePosition = out;  // rowEnd changes only with the global's
   };
   // Tops the accumulator up to at least 56 bits, counting any slack bytes as well.
   const auto refill = [&]() __attribute__((always_inline)) {
@@ -182,6 +201,7 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     bitCount -= width;
     uint32_t shape = table.shape[code];
     uint64_t lastPiece = table.lastPiece[code];
+    uint32_t grownFrom = noPreviousEntry;
     if (Length(shape) != 0) [[likely]] {
       add(Firstbyte(shape));
     } else if (code == static_cast<uint32_t>(decoder.endCode)) {
@@ -189,6 +209,7 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     } else if (code == nextCode) {
       // Not in the table yet: the previous string plus its own first byte.
       add(Firstbyte(table.shape[previous]));
+      grownFrom = previous;
       shape = table.shape[code];
       lastPiece = table.lastPiece[code];
     } else if (code == static_cast<uint32_t>(decoder.clearCode)) {
@@ -208,12 +229,13 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     // Straight into the row when the last piece's store stays inside it and the row
     // does not end with this string.
     const uint32_t length = Length(shape);
-    if (((length - 1) | (pieceBytes - 1)) + 1 < static_cast<uint32_t>(rowEnd - out)) [[likely]] {
+    if (((length - 1) | (pieceBytes - 1)) + 1 < static_cast<uint32_t>(rowEnd - out) && length <= longString)
+        [[likely]] {
       Spell(table, out, shape, lastPiece);
       out += length;
     } else {
       keep();
-      Emitacross(shape, lastPiece);
+      Emitaside(code, shape, lastPiece, grownFrom);
       out = decoder.writePosition;
       rowEnd = decoder.rowEnd;
     }

@@ -38,6 +38,7 @@ struct LzwDecoder {
   uint16_t rowsLeft = 0;        // rows still to hand on; excess pixel data is dropped
   uint8_t* writePosition = nullptr;
   uint8_t* rowEnd = nullptr;    // one past the last byte of the row being written
+  int16_t asideCode = -1;       // the code whose string outputStack holds, -1 for none
 };
 extern LzwDecoder lzwDecoder;
 
@@ -47,8 +48,8 @@ using RowHandler = void (*)(const uint8_t* rowBuffer, uint16_t imageLeft, uint16
                             uint16_t imageWidth);
 extern RowHandler rowHandler;
 extern CodeTable* codeTable;  // far heap, only during Decoderaster
-// A string that does not fit in what is left of the row is spelt out here first; the
-// longest fits, with the slack of its last piece.
+// Long strings and those that do not fit in what is left of the row are spelt out here
+// first; the longest fits, with the slack of its last piece.
 extern uint8_t outputStack[codeTableSize + pieceBytes];
 
 // Decodes the current image's raster data; returns at the end code, at a zero-length or
