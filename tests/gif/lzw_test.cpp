@@ -184,6 +184,74 @@ TEST_F(LzwTest, TheLongestChainFitsTheOutputStack) {
   EXPECT_EQ(Pixels(), zeros);
 }
 
+TEST_F(LzwTest, LongStringsAcrossRowEndsAndPassEndsKeepTheirBytes) {
+  // Runs of one colour make strings longer than a row or a piece, which grow by a byte or
+  // repeat (a full table); stripes of runs and a two-colour pattern make long strings
+  // that do neither. Rows of 1 to 65 pixels put string ends on every side of a row end
+  // and of a piece, interlaced images on pass ends too.
+  const auto runs = [](size_t count) {
+    std::vector<uint8_t> indices(count);
+    for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint8_t>(i / 700 % 3 == 2 ? 1 : 3);
+    return indices;
+  };
+  const auto stripes = [](size_t count) {
+    std::vector<uint8_t> indices(count);
+    for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint8_t>(i * i / 4099 % 4);
+    return indices;
+  };
+  const auto pattern = [](size_t count) {
+    std::vector<uint8_t> indices(count);
+    for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint8_t>((i / 3 + i / 1001) % 2);
+    return indices;
+  };
+  for (uint16_t width : {1, 7, 8, 9, 63, 64, 65}) {
+    for (bool interlaced : {false, true}) {
+      for (TableFull full : {TableFull::clear, TableFull::keepGoing}) {
+        const auto height = static_cast<uint16_t>(9000 / width);
+        const size_t count = size_t{width} * height;
+        for (const std::vector<uint8_t>& indices : {runs(count), stripes(count), pattern(count)}) {
+          SCOPED_TRACE(::testing::Message() << "width " << width << (interlaced ? " interlaced" : "")
+                                            << (full == TableFull::clear ? " clear" : " full"));
+          rows.clear();
+          Decode(GifBuilder().Raster(2, LzwEncode(indices, 2, full), 37).Data(), {width, height, interlaced});
+          ASSERT_EQ(rows.size(), height);
+          const std::vector<uint16_t> order = interlaced ? Interlaceorder(height) : std::vector<uint16_t>{};
+          EXPECT_EQ(Pixels(), indices);  // in the order of the data
+          for (size_t k = 0; k < rows.size(); ++k) ASSERT_EQ(rows[k].pictureRow, interlaced ? order[k] : k);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(LzwTest, CodesAcrossSubBlockEndsAtEveryCodeSize) {
+  // Sub-blocks of 1 to 9 bytes end inside codes of every width and right where a width
+  // grows; wide code sizes take the roots' low bytes.
+  for (int codeSize = 2; codeSize <= 11; ++codeSize) {
+    const int bits = std::min(codeSize, 8);
+    const std::vector<uint8_t> indices = Photolike(50, 30, bits, static_cast<uint32_t>(codeSize), 40);
+    const std::vector<uint8_t> data = LzwEncode(indices, std::min(codeSize, 8));
+    for (int chunk = 1; chunk <= 9; ++chunk) {
+      SCOPED_TRACE(::testing::Message() << "code size " << codeSize << ", sub-blocks of " << chunk);
+      rows.clear();
+      if (codeSize <= 8) {
+        Decode(GifBuilder().Raster(codeSize, data, chunk).Data(), {50, 30});
+      } else {
+        // The same codes one bit wider each: the roots stay the indices.
+        CodeWriter codes;
+        codes.Put(static_cast<uint16_t>(1 << codeSize), codeSize + 1);
+        for (uint8_t index : indices) {
+          codes.Put(index, codeSize + 1);
+          if (&index != &indices.back()) codes.Put(static_cast<uint16_t>(1 << codeSize), codeSize + 1);
+        }
+        codes.Put(static_cast<uint16_t>((1 << codeSize) + 1), codeSize + 1);
+        Decode(GifBuilder().Raster(codeSize, codes.Bytes(), chunk).Data(), {50, 30});
+      }
+      EXPECT_EQ(Pixels(), indices);
+    }
+  }
+}
+
 TEST_F(LzwTest, RowsEndAfterImageWidthPixelsAndIncompleteRowsAreDropped) {
   // 10 wide, 25 pixels, then the end code: two rows; the five pixels of the third are lost.
   std::vector<uint8_t> indices(25);
