@@ -204,7 +204,7 @@ TEST_F(LzwTest, LongStringsAcrossRowEndsAndPassEndsKeepTheirBytes) {
     for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint8_t>((i / 3 + i / 1001) % 2);
     return indices;
   };
-  for (uint16_t width : {1, 7, 8, 9, 63, 64, 65}) {
+  for (uint16_t width : std::initializer_list<uint16_t>{1, 7, 8, 9, 63, 64, 65}) {
     for (bool interlaced : {false, true}) {
       for (TableFull full : {TableFull::clear, TableFull::keepGoing}) {
         const auto height = static_cast<uint16_t>(9000 / width);
