@@ -54,7 +54,7 @@ AliasParts PartsOf(std::string_view hostName) {
   AliasParts parts{CleanPart(name.substr(0, firstDot)),
                    lastDot == std::string_view::npos ? std::string() : CleanPart(name.substr(lastDot + 1))};
   if (parts.extension.size() > extensionLength) parts.extension.resize(extensionLength);
-  if (parts.base.empty()) parts.base = "_";
+  if (parts.base.empty()) parts.base.push_back('_');
   return parts;
 }
 
