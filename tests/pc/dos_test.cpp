@@ -188,14 +188,16 @@ TEST(DosFilesTest, OpensByShortNameCaseInsensitivelyAndReadsTheRightHostFile) {
   struct Case {
     const char* path;
     const char* content;
+    const char* name;  // as the last opened file is reported
   };
-  for (const Case& c : std::vector<Case>{{"SUNSET.GIF", "upper"},
-                                         {"sunset~1.gif", "lower"},
-                                         {"C:\\GIFS\\LONGNA~1.GIF", "long"},
-                                         {"gifs/../gifs/longna~1.GIF", "long"}}) {
+  for (const Case& c : std::vector<Case>{{"SUNSET.GIF", "upper", "SUNSET.GIF"},
+                                         {"sunset~1.gif", "lower", "SUNSET~1.GIF"},
+                                         {"C:\\GIFS\\LONGNA~1.GIF", "long", "LONGNA~1.GIF"},
+                                         {"gifs/../gifs/longna~1.GIF", "long", "LONGNA~1.GIF"}}) {
     pc::File* file = pc::Fopen(c.path, "rb");
     ASSERT_NE(file, nullptr) << c.path;
     EXPECT_EQ(ReadAll(file), c.content) << c.path;
+    EXPECT_EQ(machine.Machine().Disk().LastOpened(), c.name) << c.path;
     EXPECT_EQ(pc::Fclose(file), 0);
   }
 }
