@@ -117,9 +117,12 @@ for index in "${!chosen[@]}"; do
   stats=$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$build/$target.log" | tail -1 || true)
   echo "$target: $status  $stats  (log: $build/$target.log)"
 done
+# Slow inputs are noted there too, but only a crash, a leak, a time-out or running out of
+# memory is a fault.
 for target in "${chosen[@]}"; do
-  if [ -n "$(ls -A "$build/findings/$target")" ]; then
-    echo "$target: inputs in $build/findings/$target:" && ls "$build/findings/$target"
+  faults=$(ls "$build/findings/$target" | grep -E '^(crash|leak|timeout|oom)-' || true)
+  if [ -n "$faults" ]; then
+    echo "$target: faults in $build/findings/$target:" && echo "$faults"
     failed=1
   fi
 done
