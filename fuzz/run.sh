@@ -6,7 +6,8 @@
 #   fuzz/run.sh --minimise       merge each working corpus into fuzz/corpus/NAME, keeping
 #                                only the inputs that add coverage
 # Each target's working corpus is build-fuzz/corpus/NAME, seeded from fuzz/corpus/NAME,
-# tests/regress/NAME and (the display flow) the GIF corpus at VELMO_GIF_CORPUS. A fault
+# tests/regress/NAME and (the display flow, while it has no kept corpus) the GIF corpus at
+# VELMO_GIF_CORPUS. A fault
 # leaves its input in build-fuzz/findings/NAME/ and makes the run fail; copy it into
 # tests/regress/NAME/ with the fix.
 set -euo pipefail
@@ -63,7 +64,9 @@ seed() {
   done
   local pictures
   pictures=$(gif_corpus)
-  if [ "$target" = gif ] && [ -n "$pictures" ] && [ -z "$(ls "$corpus" | grep -m1 '^corpus-' || true)" ]; then
+  # The kept corpus already holds what the GIF corpus adds.
+  if [ "$target" = gif ] && [ -n "$pictures" ] && [ ! -d fuzz/corpus/gif ] &&
+    [ -z "$(ls "$corpus" | grep -m1 '^corpus-' || true)" ]; then
     gif_seeds "$pictures" "$corpus"
   fi
 }
