@@ -35,6 +35,10 @@ inline bool Recording() { return current.recorder->active != 0; }
 inline void Record(BusAccess::Kind kind, uint16_t port, uint16_t value, uint8_t width) {
   current.recorder->Record({kind, port, value, width, current.cpu->InterruptsEnabled()});
 }
+inline bool InWindow(uint16_t segment, uint16_t offset, uint32_t bytes) {
+  const uint32_t window = Linear(segment, offset) - VideoAdapter::windowBase;
+  return offset + bytes <= 0x10000 && window < VideoAdapter::windowBytes && bytes <= VideoAdapter::windowBytes - window;
+}
 inline void Write8(uint16_t port, uint8_t value) {
   if (InVideoPorts(port)) return current.video->WritePort(port, value);
   current.bus->Write8(port, value);
@@ -95,18 +99,18 @@ inline void Poke(uint16_t segment, uint16_t offset, uint16_t value) {
   Pokeb(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
 }
 
+// A string store inside the display window (and the segment) is handed to the adapter
+// whole, which stores it in bulk where it can; anything else goes byte by byte.
 inline void Pokeblock(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t count) {
+  if (detail::InWindow(segment, offset, count)) {
+    return detail::current.video->CopyMemory(detail::Linear(segment, offset) - VideoAdapter::windowBase, source, count);
+  }
   for (uint16_t i = 0; i < count; ++i) Pokeb(segment, static_cast<uint16_t>(offset + i), source[i]);
 }
 
 inline void Pokefill(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
-  const uint32_t bytes = 2u * count;
-  const uint32_t window = detail::Linear(segment, offset) - VideoAdapter::windowBase;
-  const auto low = static_cast<uint8_t>(value);
-  // A word of two equal bytes is the same byte at every address: the adapter fills it in bulk.
-  if (low == value >> 8 && offset + bytes <= 0x10000 && window < VideoAdapter::windowBytes &&
-      bytes <= VideoAdapter::windowBytes - window) {
-    return detail::current.video->FillMemory(window, low, bytes);
+  if (detail::InWindow(segment, offset, 2u * count)) {
+    return detail::current.video->FillWords(detail::Linear(segment, offset) - VideoAdapter::windowBase, value, count);
   }
   for (uint16_t i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + 2 * i), value);
 }

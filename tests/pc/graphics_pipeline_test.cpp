@@ -1,5 +1,6 @@
 // The graphics controller's latches, write modes and read modes, driven through the
 // ports and the A000h window as a program drives them.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -221,55 +222,85 @@ TEST_F(MachineTest, Chain4WritesGoThroughTheWholePipeline) {
   }
 }
 
-// A string store of a word must leave display memory and the latches exactly as its
-// 16-bit stores do one by one, whatever the addressing and the pipeline's state.
-TEST(WordFillTest, LeavesWhatTheWordStoresLeave) {
-  struct Case {
-    const char* name;
-    uint8_t mode;
-    std::vector<std::pair<uint16_t, uint16_t>> setup;  // port, index | value << 8
-    uint16_t segment, offset, value, count;
-    AdapterKind adapter = AdapterKind::vga;
-  };
-  const std::vector<Case> cases = {
-      {"planar, bit mask over the latches", 0x12, {{0x3CE, 0x3C08}}, 0xA000, 0x0101, 0x7777, 300},
-      {"planar, map mask", 0x12, {{0x3C4, 0x0502}}, 0xA000, 0x0000, 0xA5A5, 40000},
-      {"chain-4, odd start", 0x13, {}, 0xA000, 0x0003, 0x4242, 1000},
-      {"chain-4, bit mask", 0x13, {{0x3CE, 0x3C08}}, 0xA000, 0x0003, 0x4242, 1000},
-      {"chain-4, write mode 1", 0x13, {{0x3CE, 0x4105}}, 0xA000, 0x0000, 0x0000, 600},
-      {"unchained", 0x13, {{0x3C4, 0x0604}}, 0xA000, 0x0000, 0x0000, 21600},
-      {"two different bytes", 0x13, {}, 0xA000, 0x0010, 0x1234, 100},
-      {"segment end", 0x13, {}, 0xA000, 0xFFF0, 0x5555, 16},
-      {"set/reset", 0x12, {{0x3CE, 0x0F01}, {0x3CE, 0x0900}}, 0xA000, 0x0200, 0x0101, 50},
-      {"packed, odd start", 0x2E, {}, 0xA000, 0x0003, 0x4242, 1000, AdapterKind::tseng4},
-      {"packed, bit mask", 0x2E, {{0x3CE, 0x3C08}}, 0xA000, 0x0003, 0x4242, 1000, AdapterKind::tseng4},
-  };
-  const auto run = [](Machine& machine, const Case& c, bool fill) {
+// A string store must leave display memory and the latches exactly as its stores do one
+// by one, whatever the addressing and the pipeline's state.
+struct StringStoreCase {
+  const char* name;
+  uint8_t mode;
+  std::vector<std::pair<uint16_t, uint16_t>> setup;  // port, index | value << 8
+  uint16_t segment, offset, value, count;
+  AdapterKind adapter = AdapterKind::vga;
+};
+
+const std::vector<StringStoreCase> stringStoreCases = {
+    {"planar, bit mask over the latches", 0x12, {{0x3CE, 0x3C08}}, 0xA000, 0x0101, 0x7777, 300},
+    {"planar, map mask", 0x12, {{0x3C4, 0x0502}}, 0xA000, 0x0000, 0xA5A5, 40000},
+    {"chain-4, odd start", 0x13, {}, 0xA000, 0x0003, 0x4242, 1000},
+    {"chain-4, bit mask", 0x13, {{0x3CE, 0x3C08}}, 0xA000, 0x0003, 0x4242, 1000},
+    {"chain-4, write mode 1", 0x13, {{0x3CE, 0x4105}}, 0xA000, 0x0000, 0x0000, 600},
+    {"unchained", 0x13, {{0x3C4, 0x0604}}, 0xA000, 0x0000, 0x0000, 21600},
+    {"two different bytes", 0x13, {}, 0xA000, 0x0010, 0x1234, 100},
+    {"segment end", 0x13, {}, 0xA000, 0xFFF0, 0x5555, 16},
+    {"set/reset", 0x12, {{0x3CE, 0x0F01}, {0x3CE, 0x0900}}, 0xA000, 0x0200, 0x0101, 50},
+    {"packed, odd start", 0x2E, {}, 0xA000, 0x0003, 0x4242, 1000, AdapterKind::tseng4},
+    {"packed, bit mask", 0x2E, {{0x3CE, 0x3C08}}, 0xA000, 0x0003, 0x4242, 1000, AdapterKind::tseng4},
+    {"text", 0x03, {}, 0xB800, 0x0000, 0x0720, 16384},
+    {"text, odd start", 0x03, {}, 0xB800, 0x0101, 0x1F41, 300},
+    {"text, attribute plane only", 0x03, {{0x3C4, 0x0202}}, 0xB800, 0x0010, 0x1F41, 300},
+    {"text, bit mask", 0x03, {{0x3CE, 0x0F08}}, 0xB800, 0x0010, 0x1F41, 300},
+    {"text, set/reset", 0x03, {{0x3CE, 0x0301}}, 0xB800, 0x0010, 0x1F41, 300},
+    {"text, EGA", 0x03, {}, 0xB800, 0x0000, 0x0720, 16384, AdapterKind::ega},
+};
+
+// Runs the case's string store once through store(machine, case) and once one store at a
+// time through each(machine, case), and compares everything they leave.
+template <class Store, class Each>
+void ExpectSameAsOneByOne(const StringStoreCase& c, Store store, Each each) {
+  const auto run = [&c](Machine& machine, auto storeIt) {
     MakeCurrent(&machine);
     Registers registers;
     registers.ax = c.mode;
     Int10(registers);
-    for (uint16_t a = 0; a < 4096; ++a) Pokeb(0xA000, a, static_cast<uint8_t>(a * 7));
+    const uint16_t segment = c.segment;
+    for (uint16_t a = 0; a < 4096; ++a) Pokeb(segment, a, static_cast<uint8_t>(a * 7));
     for (const auto& [port, value] : c.setup) Outport(port, value);
-    Peekb(0xA000, 0x0800);  // latches from elsewhere
-    if (fill) {
-      Pokefill(c.segment, c.offset, c.value, c.count);
-    } else {
-      for (uint16_t i = 0; i < c.count; ++i) Poke(c.segment, static_cast<uint16_t>(c.offset + 2 * i), c.value);
-    }
+    Peekb(segment, 0x0800);  // latches from elsewhere
+    storeIt();
     MakeCurrent(nullptr);
   };
-  for (const Case& c : cases) {
-    MachineConfig config;
-    config.adapter = c.adapter;
-    Machine filled{config}, stored{config};
-    run(filled, c, true);
-    run(stored, c, false);
-    const VideoAdapter &a = filled.Video(), &b = stored.Video();
-    EXPECT_EQ(a.Latches(), b.Latches()) << c.name;
-    for (uint32_t byte = 0; byte < a.MemoryBytes(); ++byte) {
-      ASSERT_EQ(a.LinearByte(byte), b.LinearByte(byte)) << c.name << " at " << byte;
-    }
+  MachineConfig config;
+  config.adapter = c.adapter;
+  Machine bulk{config}, oneByOne{config};
+  run(bulk, store);
+  run(oneByOne, each);
+  const VideoAdapter &a = bulk.Video(), &b = oneByOne.Video();
+  EXPECT_EQ(a.Latches(), b.Latches()) << c.name;
+  for (uint32_t byte = 0; byte < a.MemoryBytes(); ++byte) {
+    ASSERT_EQ(a.LinearByte(byte), b.LinearByte(byte)) << c.name << " at " << byte;
+  }
+}
+
+TEST(StringStoreTest, WordFillLeavesWhatTheWordStoresLeave) {
+  for (const StringStoreCase& c : stringStoreCases) {
+    ExpectSameAsOneByOne(
+        c, [&c] { Pokefill(c.segment, c.offset, c.value, c.count); },
+        [&c] {
+          for (uint16_t i = 0; i < c.count; ++i) Poke(c.segment, static_cast<uint16_t>(c.offset + 2 * i), c.value);
+        });
+  }
+}
+
+TEST(StringStoreTest, BlockCopyLeavesWhatTheByteStoresLeave) {
+  for (const StringStoreCase& c : stringStoreCases) {
+    // Bytes that differ, so that a copy to the wrong address shows.
+    std::vector<uint8_t> source(std::min<uint32_t>(2u * c.count, 0x10000u - c.offset));
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(c.value + i * 13);
+    const auto count = static_cast<uint16_t>(std::min<size_t>(source.size(), 0xFFFF));
+    ExpectSameAsOneByOne(
+        c, [&] { Pokeblock(c.segment, c.offset, source.data(), count); },
+        [&] {
+          for (uint16_t i = 0; i < count; ++i) Pokeb(c.segment, static_cast<uint16_t>(c.offset + i), source[i]);
+        });
   }
 }
 

@@ -1,6 +1,8 @@
 #include "pc/vga/video_adapter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -233,7 +235,66 @@ void VideoAdapter::ZeroLinear(uint32_t start, uint32_t count) {
   }
 }
 
+#ifdef VELMO_CHECK_WRITE_PATH
+namespace {
+
+[[noreturn]] void WritePathFault(const std::string& what) {
+  std::fprintf(stderr, "write path fault: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+void VideoAdapter::CheckedWrite(uint32_t address, uint8_t value) {
+  const auto [offset, word] = PipelineStore(address, value);
+  const uint32_t latches = latch_;
+  const auto route = static_cast<unsigned>(writePath_.route);
+  const uint32_t written = WriteRouted(address, value);
+  const uint32_t stored = offset != noWord ? Load(offset) : 0;
+  if (written != offset || stored != word || latch_ != latches) {
+    WritePathFault("route " + std::to_string(route) + " at window address " + std::to_string(address) +
+                   " left plane offset " + std::to_string(written) + " = " + std::to_string(stored) +
+                   ", the pipeline offset " + std::to_string(offset) + " = " + std::to_string(word));
+  }
+}
+#endif
+
+#ifdef VELMO_CHECK_WRITE_PATH
+template <class Bulk, class ByteAt>
+void VideoAdapter::CheckedBulk(const char* what, uint32_t address, uint32_t count, Bulk bulk, ByteAt byteAt) {
+  const std::vector<PlaneWord> before = memory_;
+  for (uint32_t i = 0; i < count; ++i) WriteThroughPipeline(address + i, byteAt(i));
+  const std::vector<PlaneWord> expected = memory_;
+  std::copy(before.begin(), before.end(), memory_.begin());
+  bulk();
+  if (memory_ != expected) {
+    WritePathFault(std::string(what) + " of " + std::to_string(count) + " bytes at " + std::to_string(address));
+  }
+}
+
 void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
+  CheckedBulk("fill", address, count, [&] { FillInBulk(address, value, count); }, [&](uint32_t) { return value; });
+}
+
+void VideoAdapter::CopyMemory(uint32_t address, const uint8_t* source, uint32_t count) {
+  CheckedBulk("copy", address, count, [&] { CopyInBulk(address, source, count); }, [&](uint32_t i) { return source[i]; });
+}
+
+void VideoAdapter::FillWords(uint32_t address, uint16_t word, uint32_t count) {
+  CheckedBulk("word fill", address, 2 * count, [&] { FillWordsInBulk(address, word, count); },
+              [&](uint32_t i) { return static_cast<uint8_t>(word >> (8 * (i & 1u))); });
+}
+#else
+void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) { FillInBulk(address, value, count); }
+
+void VideoAdapter::CopyMemory(uint32_t address, const uint8_t* source, uint32_t count) {
+  CopyInBulk(address, source, count);
+}
+
+void VideoAdapter::FillWords(uint32_t address, uint16_t word, uint32_t count) { FillWordsInBulk(address, word, count); }
+#endif
+
+void VideoAdapter::FillInBulk(uint32_t address, uint8_t value, uint32_t count) {
   const uint32_t end = address + count;
   if (end <= writeRule_.directLimit && sequencer_[srMapMask] == 0x0F) {
     // Planar offsets as they stand, every plane written: no read of the latches comes
@@ -241,11 +302,11 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     std::fill(memory_.begin() + address, memory_.begin() + end, PlaneWord{WritePipeline(value)});
     return;
   }
-  if (end <= byteWindow_ && RenewByteStores()) {
-    if (chain4Spread_ == 0) {
-      std::memset(byteBase_ + address, value, count);
-      return;
-    }
+  if (ByteRouted(address, count) && writePath_.route == WriteRoute::packedByte) {
+    std::memset(byteBase_ + address, value, count);
+    return;
+  }
+  if (ByteRouted(address, count)) {
     // In chain-4, four addresses from a multiple of 4 on are four bytes in a row.
     for (uint32_t a = address; a != end;) {
       if ((a & 3u) == 0 && end - a >= 4) {
@@ -257,7 +318,43 @@ void VideoAdapter::FillMemory(uint32_t address, uint8_t value, uint32_t count) {
     }
     return;
   }
-  for (uint32_t a = address; a != end; ++a) WriteMemory(a, value);
+  for (uint32_t a = address; a != end; ++a) WriteRouted(a, value);
+}
+
+void VideoAdapter::CopyInBulk(uint32_t address, const uint8_t* source, uint32_t count) {
+  if (ByteRouted(address, count) && writePath_.route == WriteRoute::packedByte) {
+    std::memcpy(byteBase_ + address, source, count);
+    return;
+  }
+  if (ByteRouted(address, count)) {
+    for (uint32_t i = 0; i < count; ++i) StoreByte(LinearByteOf(address + i), source[i]);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) WriteRouted(address + i, source[i]);
+}
+
+void VideoAdapter::FillWordsInBulk(uint32_t address, uint16_t word, uint32_t count) {
+  const auto low = static_cast<uint8_t>(word), high = static_cast<uint8_t>(word >> 8);
+  if (low == high) return FillInBulk(address, low, 2 * count);
+  // Odd/even addressing with plain writes from an even address (the text screen): both
+  // bytes of a word land in one plane offset, the low byte in the even planes.
+  const bool plain = bytesAltered_ == 0 && Bits<0, 2>(graphics_.Written(grMode)) == 0 &&
+                     graphics_.Written(grBitMask) == 0xFFu;
+  const uint32_t a = address - windowStart_;
+  if (plain && WriteAddressing() == Addressing::oddEven && (address & 1u) == 0 && (writeRule_.bankOffset & 1u) == 0 &&
+      a < windowSize_ && 2 * count <= windowSize_ - a) {
+    const uint32_t planes = (addressPlanes_[0] | addressPlanes_[1]) & writePlanes_;
+    const uint32_t result = (Replicate(low) & addressPlanes_[0]) | (Replicate(high) & addressPlanes_[1]);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t offset = ((a + writeRule_.bankOffset + 2 * i) & ~1u) & planeMask_;
+      Store(offset, Merged(offset, result, planes));
+    }
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    WriteRouted(address + 2 * i, low);
+    WriteRouted(address + 2 * i + 1, high);
+  }
 }
 
 PackedDisplay VideoAdapter::DefaultPackedDisplay() const {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "pc/port_bus.h"
@@ -51,8 +52,13 @@ class VideoAdapter final : public PortDevice {
   // wrapped at the memory size): what a BIOS clear through the window leaves in a packed
   // mode with write mode 0 and every plane enabled, without the per-byte pipeline.
   void ZeroLinear(uint32_t start, uint32_t count);
-  // count CPU writes of value at address, address + 1, ... (a string store).
+  // String stores, carried out in bulk where the write route allows, leaving what the
+  // writes one by one leave: count writes of value at address, address + 1, ...;
+  // count writes of the bytes of source there; count 16-bit writes of word (low byte
+  // first) at address, address + 2, ...
   void FillMemory(uint32_t address, uint8_t value, uint32_t count);
+  void CopyMemory(uint32_t address, const uint8_t* source, uint32_t count);
+  void FillWords(uint32_t address, uint16_t word, uint32_t count);
 
   // Inspection without side effects (tests, scan-out, chipset models).
   const vga::SequencerRegisters& Sequencer() const { return sequencer_; }
@@ -126,6 +132,9 @@ class VideoAdapter final : public PortDevice {
   };
   AccessRule RuleFor(Addressing addressing, uint32_t bankOffset) const;
 
+  // The byte a read returns from the latches: plane's byte, or the colour compare.
+  uint8_t FromLatches(uint8_t mode, unsigned plane) const;
+
   uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
   void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
   // The linear display-memory byte of a chain-4 or packed address, from byteBase_: chain-4
@@ -133,7 +142,6 @@ class VideoAdapter final : public PortDevice {
   uint32_t LinearByteOf(uint32_t a) const { return a + (a & chain4Spread_) * 3; }
   // Plane p of a word is its byte p in memory (little-endian words).
   static_assert(std::endian::native == std::endian::little);
-  void StoreByte(uint32_t linear, uint8_t value) { byteBase_[linear] = value; }
   void StorePlaneByte(uint32_t offset, unsigned plane, uint8_t value) {
     reinterpret_cast<uint8_t*>(memory_.data())[4 * offset + plane] = value;
   }
@@ -147,40 +155,65 @@ class VideoAdapter final : public PortDevice {
   template <unsigned Function>
   uint32_t Combine(uint32_t data, uint32_t mask) const;
   uint32_t WritePipeline(uint8_t value) const;
-  // The write of a CPU byte through the pipeline to the given planes of one plane offset.
-  void WritePlanes(uint32_t offset, uint32_t planes, uint8_t value);
-  // The write of a plain byte at a plane offset that the address gives as it stands.
-  void WritePlainDirect(uint32_t offset, uint8_t value);
-  // Stores the given planes of result into the word at offset, the others kept.
-  void Merge(uint32_t offset, uint32_t result, uint32_t planes);
-  // In write mode 0, with the whole bit mask and no rotation, function or set/reset, each
-  // enabled plane takes the CPU byte as it stands.
-  bool WritesPlain() const {
-    return (graphics_.Written(vga::grMode) & 3u) == 0 && graphics_.Written(vga::grBitMask) == 0xFFu;
+
+  // ---- How a CPU write is carried out ----
+  // One route is live at a time. It is chosen when a register it depends on changes,
+  // never tested on the write itself: PlanWritePaths works out, for the registers that
+  // change rarely (GR01, GR03, SR04, GR06, the Miscellaneous Output register, the
+  // chipset's mapping, SR02 in the byte-addressed modes), the route of each kind of
+  // write; ChooseWritePath picks the live one whenever GR05 or GR08 changes, which they
+  // do with every planar pixel.
+  enum class WriteRoute : uint32_t {
+    pipeline,      // address decoding and the whole pipeline
+    planes,        // the byte as it stands to the planes the Map Mask enables, at plane offset A
+    writeModeTwo,  // write mode 2, replace: the colour's planes under the bit mask, the latches elsewhere
+    packedByte,    // one byte at linear byte A from byteBase_
+    chainedByte,   // one byte at the chain-4 linear byte of A from byteBase_
+  };
+  struct WritePath {
+    WriteRoute route;
+    uint32_t limit;  // window addresses below it take the route, the others the pipeline
+  };
+  static constexpr WritePath pipelinePath_{WriteRoute::pipeline, 0};
+  static constexpr WritePath ModeTwoPath(uint32_t limit) { return {WriteRoute::writeModeTwo, limit}; }
+  void PlanWritePaths();
+  void ChooseWritePath();
+  static constexpr uint32_t noWord = ~0u;
+  // Each returns the plane offset whose word it changed, or noWord, for the checking build.
+  uint32_t WriteRouted(uint32_t address, uint8_t value);
+  uint32_t WriteThroughPipeline(uint32_t address, uint8_t value);
+  // The word the pipeline leaves at the plane offset of window address A, and that offset
+  // (noWord outside the window).
+  std::pair<uint32_t, uint32_t> PipelineStore(uint32_t address, uint8_t value) const;
+  uint32_t WritePlanesAsTheyStand(uint32_t offset, uint8_t value);
+  uint32_t WriteModeTwo(uint32_t offset, uint8_t value);
+  uint32_t StoreByte(uint32_t linear, uint8_t value) {
+    byteBase_[linear] = value;
+    return static_cast<uint32_t>(byteBase_ + linear - reinterpret_cast<uint8_t*>(memory_.data())) / 4;
   }
-  bool PlainWrite() const { return WritesPlain() && bytesAltered_ == 0; }
-  // A plain write is kept as limits below which a write takes its short path: with planar
-  // addressing plainDirectLimit_ (directLimit or 0), and for a packed window (the super-VGA
-  // modes) packedStoreLimit_ (byteWindow_ or 0), which needs every plane enabled too, as a
-  // write there is then one byte store. A register write that makes a limit's condition
-  // false clears it; the next write that finds it cleared renews it. Chain-4 bytes (mode
-  // 13h) are tested at each write.
-  void WithdrawPlainWrites() {
-    plainDirectLimit_ = 0;
-    packedStoreLimit_ = 0;
+  // The word left at offset when the given planes take result and the others keep theirs.
+  uint32_t Merged(uint32_t offset, uint32_t result, uint32_t planes) const {
+    // With every plane enabled the old word is not needed; sparing its load shortens the
+    // store-to-load chain from one pixel to the next.
+    return planes == ~0u ? result : (result & planes) | (Load(offset) & ~planes);
   }
-  // Below directLimit a cleared plainDirectLimit_ has nothing to clear again.
-  bool RenewPlainDirect() {
-    if (!PlainWrite()) return false;
-    plainDirectLimit_ = writeRule_.directLimit;
-    return true;
+  void FillInBulk(uint32_t address, uint8_t value, uint32_t count);
+  void CopyInBulk(uint32_t address, const uint8_t* source, uint32_t count);
+  void FillWordsInBulk(uint32_t address, uint16_t word, uint32_t count);
+  // Whether count bytes from window address on take the live byte route.
+  bool ByteRouted(uint32_t address, uint32_t count) const {
+    return (writePath_.route == WriteRoute::packedByte || writePath_.route == WriteRoute::chainedByte) &&
+           count <= writePath_.limit && address <= writePath_.limit - count;
   }
-  // True when a chain-4 or packed write is one byte store.
-  bool RenewByteStores() {
-    const bool bytes = PlainWrite() && (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
-    packedStoreLimit_ = bytes && chain4Spread_ == 0 ? byteWindow_ : 0;
-    return bytes;
-  }
+#ifdef VELMO_CHECK_WRITE_PATH
+  // Carries out the write by the live route and stops the process unless it stored exactly
+  // what the pipeline stores.
+  void CheckedWrite(uint32_t address, uint8_t value);
+  // Carries out a bulk store and stops the process unless it left what the writes one by
+  // one through the pipeline (byteAt(i) at address + i, i < count) leave.
+  template <class Bulk, class ByteAt>
+  void CheckedBulk(const char* what, uint32_t address, uint32_t count, Bulk bulk, ByteAt byteAt);
+#endif
 
   // The plane that a map mask enables alone, or 4 when it enables none or several.
   static constexpr std::array<uint8_t, 16> onlyPlane_ = {4, 0, 1, 4, 2, 4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4};
@@ -216,6 +249,7 @@ class VideoAdapter final : public PortDevice {
   // display memory cannot change the adapter's decoded state (which stays in registers).
   struct PlaneWord {
     uint32_t planes = 0;
+    friend bool operator==(const PlaneWord&, const PlaneWord&) = default;
   };
   ZeroedArray<PlaneWord> memory_;
   uint32_t latch_ = 0;
@@ -238,10 +272,17 @@ class VideoAdapter final : public PortDevice {
   std::array<unsigned, 4> writeOperations_{};  // write mode x 4 + ALU function, by GR05 bits 0-1
   uint32_t bytesAltered_ = 0;  // nonzero when set/reset, rotation or the function change a write
   // Chain-4 and packed window addresses below byteWindow_ are one byte of one plane.
-  uint32_t byteWindow_ = 0, packedStoreLimit_ = 0;
+  uint32_t byteWindow_ = 0;
   uint32_t chain4Spread_ = 0;  // ~3 in chain-4, 0 when packed
-  uint32_t plainDirectLimit_ = 0;
   uint8_t* byteBase_ = nullptr;  // linear byte of window address 0, the bank added
+  // What PlanWritePaths worked out: the route of write mode 0 with the whole bit mask, and
+  // the addresses below which write mode 2 takes its own (0: none, the pipeline). The
+  // live route is a value of its own, so that after a GR05 or GR08 write of a constant
+  // the compiler knows it.
+  WritePath plainPath_ = pipelinePath_;
+  uint32_t modeTwoLimit_ = 0;
+  WritePath writePath_ = pipelinePath_;
+  uint32_t writePlanes_ = ~0u;  // the planes the Map Mask enables, as a word mask
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -281,23 +322,17 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       case grEnableSetReset:
         enableSetReset_ = ExpandPlanes(value);
         bytesAltered_ = enableSetReset_ | graphics_[grDataRotate];
-        if (bytesAltered_ != 0) WithdrawPlainWrites();
-        return;
+        return PlanWritePaths();
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
       case grMode:
-        if (Bits<0, 2>(graphics_.Written(grMode)) != 0) WithdrawPlainWrites();
-        return;
-      case grBitMask:
-        if (graphics_.Written(grBitMask) != 0xFFu) WithdrawPlainWrites();
-        return;
+      case grBitMask: return ChooseWritePath();
       case grDataRotate: {
         rotateCount_ = Bits<0, 3>(value);
         const unsigned function = Bits<3, 2>(value);
         for (unsigned mode = 0; mode < 4; ++mode) writeOperations_[mode] = mode << 2 | function;
         if (IsEga()) writeOperations_[3] = function;  // the EGA has write modes 0-2 only
         bytesAltered_ = enableSetReset_ | value;
-        if (bytesAltered_ != 0) WithdrawPlainWrites();
-        return;
+        return PlanWritePaths();
       }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
@@ -305,8 +340,40 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
     }
   }
   if (file != RegisterFileId::sequencer) return;
-  if (index == srMapMask && (sequencer_.Written(index) & 0x0Fu) != 0x0Fu) packedStoreLimit_ = 0;
+  if (index == srMapMask) {
+    writePlanes_ = ExpandPlanes(sequencer_.Written(srMapMask));
+    if (byteWindow_ != 0) PlanWritePaths();
+  }
   if (index == srMemoryMode) Remap();
+}
+
+// The rule of which write takes which route, for the registers that change rarely. The
+// planar routes take the Map Mask at each write; a byte route needs every plane enabled,
+// so SR02 counts among those registers in chain-4 and packed modes only.
+inline void VideoAdapter::PlanWritePaths() {
+  const bool asWritten = bytesAltered_ == 0;  // no set/reset, rotation or function
+  const uint32_t direct = writeRule_.directLimit;
+  plainPath_ = asWritten && direct != 0 ? WritePath{WriteRoute::planes, direct} : pipelinePath_;
+  const bool everyPlane = (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
+  if (asWritten && everyPlane && byteWindow_ != 0) {
+    plainPath_ = {chain4Spread_ != 0 ? WriteRoute::chainedByte : WriteRoute::packedByte, byteWindow_};
+  }
+  // Write mode 2 takes neither set/reset nor rotation: only the function matters.
+  const bool replaces = vga::Bits<3, 2>(graphics_.Written(vga::grDataRotate)) == 0;
+  modeTwoLimit_ = replaces ? direct : 0;
+  ChooseWritePath();
+}
+
+// The live route, from the registers that change with every pixel.
+inline void VideoAdapter::ChooseWritePath() {
+  const unsigned mode = vga::Bits<0, 2>(graphics_.Written(vga::grMode));
+  if (mode == 0 && graphics_.Written(vga::grBitMask) == 0xFFu) {
+    writePath_ = plainPath_;
+  } else if (mode == 2) {
+    writePath_ = ModeTwoPath(modeTwoLimit_);
+  } else {
+    writePath_ = pipelinePath_;
+  }
 }
 
 inline VideoAdapter::AccessRule VideoAdapter::RuleFor(Addressing addressing, uint32_t bankOffset) const {
@@ -330,9 +397,7 @@ inline void VideoAdapter::RecomputeAddressing() {
   const bool fits = (mapping_.writeOffset & 3u) == 0 && bankByte < MemoryBytes() &&
                     LinearByteOf(windowSize_ - 1) < MemoryBytes() - bankByte;
   byteWindow_ = byteAddressed && windowStart_ == 0 && fits ? windowSize_ : 0;
-  plainDirectLimit_ = 0;
-  RenewPlainDirect();
-  RenewByteStores();
+  PlanWritePaths();
   for (unsigned low = 0; low < 4; ++low) {
     switch (writeAddressing) {
       case Addressing::planar: addressPlanes_[low] = ~0u; break;
@@ -397,15 +462,24 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   const unsigned oddEven = vga::Bits<4, 1>(mode);
   const AccessRule& rule = readRules_[oddEven];
   unsigned plane = vga::Bits<0, 2>(graphics_.Written(vga::grReadMapSelect));
+  // Every way through stores the latches, those outside the window as they were: so the
+  // write after a read takes them from the read, not back from memory.
+  uint32_t latches = latch_;
+  bool inside = true;
   if (address < rule.directLimit) [[likely]] {
-    latch_ = Load(address);
+    latches = Load(address);
   } else {
     uint32_t a = address - windowStart_;
-    if (a >= windowSize_) return 0xFF;
+    inside = a < windowSize_;
     a += rule.bankOffset;
-    latch_ = Load(((a & rule.offsetAnd) >> rule.offsetShift) & planeMask_);
+    if (inside) latches = Load(((a & rule.offsetAnd) >> rule.offsetShift) & planeMask_);
     plane = (plane & readPlaneKeep_[oddEven]) | (a & readPlaneFromAddress_[oddEven]);
   }
+  latch_ = latches;
+  return inside ? FromLatches(mode, plane) : 0xFF;
+}
+
+inline uint8_t VideoAdapter::FromLatches(uint8_t mode, unsigned plane) const {
   if (!(mode & vga::modeReadMode1)) return static_cast<uint8_t>(latch_ >> (8 * plane));
   const uint32_t differ = (latch_ ^ colorCompare_) & colorDontCare_;
   return static_cast<uint8_t>(~(differ | differ >> 8 | differ >> 16 | differ >> 24));
@@ -413,37 +487,59 @@ inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
 
 // Forced inline, as pc::Pokeb: the pixel loops are made of these writes.
 [[gnu::always_inline]] inline void VideoAdapter::WriteMemory(uint32_t address, uint8_t value) {
-  // One byte of one plane, as a super-VGA pixel is written.
-  if (address < packedStoreLimit_) [[likely]] return StoreByte(address, value);
-  // The plane offset is the address itself: each path its own copy of the plane write.
-  if (address < plainDirectLimit_) [[likely]] return WritePlainDirect(address, value);
-  if (address < writeRule_.directLimit) [[likely]] {
-    if (RenewPlainDirect()) return WritePlainDirect(address, value);
-    return WritePlanes(address, ~0u, value);
-  }
-  if (address < byteWindow_ && RenewByteStores()) return StoreByte(LinearByteOf(address), value);
-  uint32_t a = address - windowStart_;
-  if (a >= windowSize_) return;
-  a += writeRule_.bankOffset;
-  WritePlanes(((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_, addressPlanes_[a & 3u], value);
+#ifdef VELMO_CHECK_WRITE_PATH
+  CheckedWrite(address, value);
+#else
+  static_cast<void>(WriteRouted(address, value));
+#endif
 }
 
-[[gnu::always_inline]] inline void VideoAdapter::WritePlainDirect(uint32_t offset, uint8_t value) {
+[[gnu::always_inline]] inline uint32_t VideoAdapter::WriteRouted(uint32_t address, uint8_t value) {
+  if (address < writePath_.limit) [[likely]] {
+    // Write mode 2 follows a GR05 write, so its test is settled when the code is compiled;
+    // the others are tested in the order of the work around them (a super-VGA pixel has
+    // the least).
+    const WriteRoute route = writePath_.route;
+    if (route == WriteRoute::packedByte) return StoreByte(address, value);
+    if (route == WriteRoute::planes) return WritePlanesAsTheyStand(address, value);
+    if (route == WriteRoute::chainedByte) return StoreByte(LinearByteOf(address), value);
+    if (route == WriteRoute::writeModeTwo) return WriteModeTwo(address, value);
+  }
+  return WriteThroughPipeline(address, value);
+}
+
+[[gnu::always_inline]] inline uint32_t VideoAdapter::WriteModeTwo(uint32_t offset, uint8_t value) {
+  const uint32_t bitMask = Replicate(graphics_.Written(vga::grBitMask));
+  const uint32_t result = latch_ ^ ((ExpandPlanes(value) ^ latch_) & bitMask);
+  Store(offset, Merged(offset, result, writePlanes_));
+  return offset;
+}
+
+[[gnu::always_inline]] inline uint32_t VideoAdapter::WritePlanesAsTheyStand(uint32_t offset, uint8_t value) {
   // A byte for a single plane, as an unchained 256-colour pixel is written, is one byte
   // store: no load of the word that the previous pixel has just stored.
   const unsigned mapMask = sequencer_.Written(vga::srMapMask) & 0x0Fu;
-  if (onlyPlane_[mapMask] < 4) return StorePlaneByte(offset, onlyPlane_[mapMask], value);
-  Merge(offset, Replicate(value), ExpandPlanes(mapMask));
+  if (onlyPlane_[mapMask] < 4) {
+    StorePlaneByte(offset, onlyPlane_[mapMask], value);
+  } else {
+    Store(offset, Merged(offset, Replicate(value), ExpandPlanes(mapMask)));
+  }
+  return offset;
 }
 
-[[gnu::always_inline]] inline void VideoAdapter::WritePlanes(uint32_t offset, uint32_t planes, uint8_t value) {
-  Merge(offset, PlainWrite() ? Replicate(value) : WritePipeline(value), planes & ExpandPlanes(sequencer_.Written(vga::srMapMask)));
+[[gnu::always_inline]] inline uint32_t VideoAdapter::WriteThroughPipeline(uint32_t address, uint8_t value) {
+  const auto [offset, word] = PipelineStore(address, value);
+  if (offset != noWord) Store(offset, word);
+  return offset;
 }
 
-[[gnu::always_inline]] inline void VideoAdapter::Merge(uint32_t offset, uint32_t result, uint32_t planes) {
-  // With every plane enabled the old word is not needed; sparing its load shortens the
-  // store-to-load chain from one pixel to the next.
-  Store(offset, planes == ~0u ? result : (result & planes) | (Load(offset) & ~planes));
+inline std::pair<uint32_t, uint32_t> VideoAdapter::PipelineStore(uint32_t address, uint8_t value) const {
+  uint32_t a = address - windowStart_;
+  if (a >= windowSize_) return {noWord, 0};
+  a += writeRule_.bankOffset;
+  const uint32_t offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
+  const uint32_t planes = addressPlanes_[a & 3u] & ExpandPlanes(sequencer_.Written(vga::srMapMask));
+  return {offset, Merged(offset, WritePipeline(value), planes)};
 }
 
 }  // namespace pc

@@ -135,10 +135,7 @@ void VideoBios::LoadTextFont(uint8_t charHeight) {
 void VideoBios::ClearMemory(MemoryLayout layout) {
   switch (layout) {
     case MemoryLayout::text:
-      for (uint32_t offset = 0; offset < 0x8000; offset += 2) {
-        video_.WriteMemory(0x18000 + offset, 0x20);
-        video_.WriteMemory(0x18000 + offset + 1, 0x07);
-      }
+      video_.FillWords(0x18000, 0x0720, 0x4000);  // blanks in light grey on black
       return;
     case MemoryLayout::planar:
     case MemoryLayout::chained:
