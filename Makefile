@@ -35,7 +35,7 @@ run: velmo
 # test, in random order.
 test:
 	$(call packages,build run test)
-	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON)
+	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON -DVELMO_CHECK_WRITE_PATH=ON)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
 	@if fuzz/run.sh --check; then FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) fuzz/run.sh; \
