@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -262,12 +263,12 @@ void VideoAdapter::CheckedWrite(uint32_t address, uint8_t value) {
 #ifdef VELMO_CHECK_WRITE_PATH
 template <class Bulk, class ByteAt>
 void VideoAdapter::CheckedBulk(const char* what, uint32_t address, uint32_t count, Bulk bulk, ByteAt byteAt) {
-  const std::vector<PlaneWord> before = memory_;
+  const std::vector<PlaneWord> before(memory_.begin(), memory_.end());
   for (uint32_t i = 0; i < count; ++i) WriteThroughPipeline(address + i, byteAt(i));
-  const std::vector<PlaneWord> expected = memory_;
+  const std::vector<PlaneWord> expected(memory_.begin(), memory_.end());
   std::copy(before.begin(), before.end(), memory_.begin());
   bulk();
-  if (memory_ != expected) {
+  if (!std::equal(expected.begin(), expected.end(), memory_.begin())) {
     WritePathFault(std::string(what) + " of " + std::to_string(count) + " bytes at " + std::to_string(address));
   }
 }
