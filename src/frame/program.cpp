@@ -6,6 +6,7 @@
 #include "colour/tables.h"
 #include "frame/options.h"
 #include "frame/settings.h"
+#include "frame/version.h"
 #include "pc/pc.h"
 #include "shell/command.h"
 
@@ -22,9 +23,10 @@ constexpr const char* unknownModeMessage =
     "aheada, aheadb, ativga, chipstech, everex, oaktech,\n"
     "paradise, trident, tseng, tseng4, video7";
 
+// A format: the title goes in place of the %s.
 constexpr const char* exitBanner =
     "\n"
-    "Velmo V2.1  -  GIF picture viewer for PC colour displays\n"
+    "%s  -  GIF picture viewer for PC colour displays\n"
     "Written by the Velmo developers; free to copy and share unchanged.\n"
     "\n"
     "Names of display adapters and chipsets appear in this program only to\n"
@@ -117,6 +119,6 @@ int Velmomain(int argumentCount, char** arguments) {
 
   pc::Setdisk(startDrive);
   pc::Chdir(startPath.c_str());
-  pc::Printf("%s", exitBanner);
+  pc::Printf(exitBanner, programTitle);
   return 0;
 }

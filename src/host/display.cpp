@@ -1,6 +1,5 @@
 #include "host/display.h"
 
-#include <array>
 #include <cstdio>
 
 #include "host/display_module.h"
@@ -9,8 +8,8 @@
 namespace host {
 namespace {
 
-std::unique_ptr<pc::Host> CreateHeadless(const HostOptions& options) {
-  return std::make_unique<HeadlessHost>(options.keys, options.snapshotDirectory);
+std::unique_ptr<pc::Host> CreateHeadless(const HostOptions& options, std::string&) {
+  return std::make_unique<HeadlessHost>(options.keys, options.snapshotDirectory, options.exportPath);
 }
 
 std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options, std::string& whyNot) {
@@ -23,33 +22,50 @@ std::unique_ptr<pc::Host> CreateWindow(const HostOptions& options, std::string& 
   return module ? module->openWindow(options, whyNot) : nullptr;
 }
 
-// Front-ends in the order "auto" tries them: the terminal a user typed the command in,
-// then a window on the desktop.
-constexpr std::array displays{DisplayChoice{"terminal", CreateTerminal}, DisplayChoice{"window", CreateWindow}};
+std::unique_ptr<pc::Host> CreateAuto(const HostOptions& options, std::string& whyNot);
+
+constexpr DisplayRow displays[] = {
+    {"none", "headless: --keys types, --snapshot keeps screens", false, CreateHeadless},
+    {"auto", "default: the first below that runs, else none", false, CreateAuto},
+    {"terminal", "the terminal the command was typed in", true, CreateTerminal},
+    {"window", "a window on the desktop", true, CreateWindow},
+};
+
+// A display that cannot run is passed over.
+std::unique_ptr<pc::Host> CreateAuto(const HostOptions& options, std::string& whyNot) {
+  for (const DisplayRow& display : displays)
+    if (display.triedByAuto)
+      if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
+  if (options.snapshotDirectory.empty())
+    std::fputs("velmo: no display here; the run is headless (--snapshot=DIR writes its screens)\n", stderr);
+  return CreateHeadless(options, whyNot);
+}
 
 }  // namespace
 
-std::span<const DisplayChoice> Displays() { return displays; }
+std::span<const DisplayRow> Displays() { return displays; }
+
+const DisplayRow* FindDisplay(std::string_view name) {
+  for (const DisplayRow& display : displays)
+    if (display.name == name) return &display;
+  return nullptr;
+}
+
+bool CheckDisplay(const HostOptions& options, std::string& error) {
+  if (FindDisplay(options.display) != nullptr) return true;
+  error = "--display=" + options.display + ": the display is ";
+  for (const DisplayRow& display : displays)
+    error += std::string(&display == displays ? "" : &display == std::end(displays) - 1 ? " or " : ", ") +
+             std::string(display.name);
+  return false;
+}
 
 std::unique_ptr<pc::Host> CreateHost(const HostOptions& options, std::string& error) {
-  if (options.display == "none") return CreateHeadless(options);
-  if (options.display == "auto") {
-    std::string whyNot;  // a display that cannot run is passed over
-    for (const DisplayChoice& display : Displays())
-      if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
-    if (options.snapshotDirectory.empty())
-      std::fputs("velmo: no display here; the run is headless (--snapshot=DIR writes its screens)\n", stderr);
-    return CreateHeadless(options);
-  }
-  for (const DisplayChoice& display : Displays()) {
-    if (display.name != options.display) continue;
-    std::string whyNot;
-    if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
-    error = whyNot.empty() ? "--display=" + options.display + " cannot run here" : whyNot;
-    return nullptr;
-  }
-  error = "--display=" + options.display + " is not built into this program";
-  return nullptr;
+  const DisplayRow* display = FindDisplay(options.display);
+  std::string whyNot;
+  std::unique_ptr<pc::Host> host = display != nullptr ? display->create(options, whyNot) : nullptr;
+  if (host == nullptr) error = whyNot.empty() ? "--display=" + options.display + " cannot run here" : whyNot;
+  return host;
 }
 
 }  // namespace host

@@ -1,5 +1,10 @@
-// The choice of display for --display: a table of the displays built into this program.
-// A front-end adds one entry to the table in display.cpp.
+// The displays a run can show the emulated PC on, one row each in the table of display.cpp;
+// --display takes their names, and its check, its message and --help (usage.h) are derived
+// from the rows.
+//
+// To add a display: write its host (a pc::Host whose creation gives nullptr, and why,
+// when it cannot run here), then add one row: its name, what --help says of it, whether "auto" tries it
+// (rows are tried in table order) and the function that creates it.
 #pragma once
 
 #include <memory>
@@ -12,19 +17,23 @@
 
 namespace host {
 
-struct DisplayChoice {
-  std::string_view name;  // as written after --display=
+struct DisplayRow {
+  std::string_view name;     // as written after --display=
+  std::string_view meaning;  // what --help says of it
+  bool triedByAuto;
   // The host for this display, or nullptr when it cannot run here (no terminal, no
   // window system); it may say why in whyNot, or on standard error.
   std::unique_ptr<pc::Host> (*create)(const HostOptions& options, std::string& whyNot);
 };
 
-// The displays that "auto" tries, in order, before it falls back to "none".
-std::span<const DisplayChoice> Displays();
+std::span<const DisplayRow> Displays();
+// nullptr when no display has that name.
+const DisplayRow* FindDisplay(std::string_view name);
+// False and a message naming every display when options.display names none of them.
+bool CheckDisplay(const HostOptions& options, std::string& error);
 
-// The host for options.display; nullptr and a message (without "velmo: ") when the display
-// asked for is not built in or cannot run. "auto" falls back to the headless host with a
-// hint on standard error.
+// The host for options.display; nullptr and a message (without "velmo: ") when that
+// display cannot run here.
 std::unique_ptr<pc::Host> CreateHost(const HostOptions& options, std::string& error);
 
 }  // namespace host

@@ -7,8 +7,10 @@
 
 namespace host {
 
-HeadlessHost::HeadlessHost(KeyScript script, std::string snapshotDirectory) : script_(std::move(script)) {
+HeadlessHost::HeadlessHost(KeyScript script, std::string snapshotDirectory, std::string exportPath)
+    : script_(std::move(script)) {
   if (!snapshotDirectory.empty()) snapshots_.emplace(std::move(snapshotDirectory));
+  if (!exportPath.empty()) export_.emplace(std::move(exportPath));
 }
 
 void HeadlessHost::Press(pc::Machine& machine, const ScriptKey& key) {
@@ -29,17 +31,45 @@ bool HeadlessHost::PressImmediateKeys(pc::Machine& machine) {
   return pressed;
 }
 
+void HeadlessHost::Fail(const std::string& what, const std::string& error) {
+  std::fprintf(stderr, "velmo: cannot write %s: %s\n", what.c_str(), error.c_str());
+  pc::Exitprogram(runFailedStatus);
+}
+
 void HeadlessHost::Poll(pc::Machine& machine) { PressImmediateKeys(machine); }
+
+void HeadlessHost::Sleep(pc::Machine& machine, uint32_t milliseconds) {
+  // A wait with the speaker silent is the viewer's delay; one with a tone is the tone.
+  if (!export_ || !export_->RecordsDelays() || speakerOn_ || outcome_.Over()) return;
+  std::string error;
+  if (!export_->Delay(machine.Scanout(), milliseconds, error)) Fail("the export", error);
+}
+
+void HeadlessHost::Watch(const pc::ScanOut& screen) {
+  outcome_.AtKeyWait(screen);
+  std::string error;
+  if (export_ && !screen.text && !export_->PictureWait(screen, error)) Fail("the export", error);
+  if (!outcome_.Over()) return;
+  if (!outcome_.PictureShown() && !outcome_.Message().empty())
+    std::fprintf(stderr, "velmo: %s\n", outcome_.Message().c_str());
+  if (!export_) return;
+  if (!outcome_.PictureShown()) {
+    if (outcome_.Message().empty()) std::fputs("velmo: no picture was shown\n", stderr);
+    pc::Exitprogram(commandFailedStatus);
+  }
+  if (!export_->Finish(error)) Fail("the export", error);
+  pc::Exitprogram(0);
+}
 
 void HeadlessHost::WaitForKey(pc::Machine& machine) {
   // Keys pressed "at once" were there before the program blocked: no screen to show.
   if (PressImmediateKeys(machine)) return;
-  if (snapshots_) {
+  if (snapshots_ || !outcome_.Over()) {
+    const pc::ScanOut screen = machine.Scanout();
+    // An export run ends at the shell's first key wait after the command, before its snapshot.
+    if (!outcome_.Over()) Watch(screen);
     std::string error;
-    if (!snapshots_->Write(machine.Scanout(), error)) {
-      std::fprintf(stderr, "velmo: cannot write a snapshot: %s\n", error.c_str());
-      pc::Exitprogram(runFailedStatus);
-    }
+    if (snapshots_ && !snapshots_->Write(screen, error)) Fail("a snapshot", error);
   }
   if (const ScriptKey* key = script_.Next()) {
     Press(machine, *key);
@@ -52,6 +82,11 @@ void HeadlessHost::WaitForKey(pc::Machine& machine) {
     pc::Exitprogram(runFailedStatus);
   }
   machine.Keys().Push(pc::Keyboard::escape);
+}
+
+int HeadlessHost::FinalStatus(int programStatus) const {
+  const bool failed = outcome_.Over() && !outcome_.PictureShown() && !outcome_.Message().empty();
+  return programStatus == 0 && failed ? commandFailedStatus : programStatus;
 }
 
 }  // namespace host

@@ -6,18 +6,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <utility>
 
 #include "pc/svga/boards.h"
 
 namespace host {
 namespace {
 
-constexpr std::array<std::string_view, 11> optionNames{"display",  "adapter", "vram",     "mount",
-                                                      "farheap",  "keys",    "snapshot", "mute",
-                                                      "graphics", "smooth",  "integer"};
 constexpr std::array<std::string_view, 3> graphicsNames{"kitty", "sixel", "blocks"};
-constexpr std::array<std::string_view, 4> displayNames{"none", "auto", "terminal", "window"};
 
 // Conventional memory is 640 KB; DOS and the program take some of it.
 constexpr uint32_t largestFarHeapKB = 640;
@@ -34,91 +29,150 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Applies one host option; false and a message when it is bad.
-bool Apply(std::string_view name, std::optional<std::string_view> value, HostOptions& options, std::string& error) {
-  const std::string word = "--" + std::string(name) + (value ? "=" + std::string(*value) : "");
-  // Switches: present or not.
-  for (auto [switchName, flag] : {std::pair{"mute", &options.mute}, std::pair{"smooth", &options.smooth},
-                                  std::pair{"integer", &options.integer}}) {
-    if (name != switchName) continue;
-    if (value) {
-      error = "--" + std::string(name) + " takes no value";
-      return false;
-    }
-    *flag = true;
+// Each Set function applies the value of its option (switches ignore it); false and the
+// reason, which follows "--name=value: ", when the value is bad.
+
+// The names are those of the display table (display.h), checked where the displays are.
+bool SetDisplay(std::string_view value, HostOptions& options, std::string&) {
+  options.display = value;
+  options.displayNamed = true;
+  return true;
+}
+
+bool SetAdapter(std::string_view value, HostOptions& options, std::string& error) {
+  if (std::optional<pc::AdapterKind> adapter = AdapterNamed(value)) {
+    options.machine.adapter = *adapter;
     return true;
   }
-  if (!value) {
-    error = "--" + std::string(name) + " needs a value (--" + std::string(name) + "=...)";
+  error = "unknown adapter; one of";
+  for (const pc::BoardSpec& board : pc::Boards()) error += (&board == pc::Boards().data() ? " " : ", ") + std::string(board.name);
+  return false;
+}
+
+bool SetVideoMemory(std::string_view value, HostOptions& options, std::string& error) {
+  std::optional<uint32_t> kilobytes = Number(value);
+  if (kilobytes && (*kilobytes == 256 || *kilobytes == 512 || *kilobytes == 1024)) {
+    options.machine.videoMemoryKB = *kilobytes;
+    return true;
+  }
+  error = "video memory is 256, 512 or 1024 (KB)";
+  return false;
+}
+
+bool SetMount(std::string_view value, HostOptions& options, std::string& error) {
+  if (value.size() < 3 || value[1] != ':' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+    error = "write --mount=X:HOSTDIR, X a drive letter";
     return false;
   }
-  if (name == "display") {
-    if (std::find(displayNames.begin(), displayNames.end(), *value) != displayNames.end()) {
-      options.display = *value;
-      return true;
-    }
-    error = word + ": the display is none, auto, terminal or window";
-  } else if (name == "graphics") {
-    if (std::find(graphicsNames.begin(), graphicsNames.end(), *value) != graphicsNames.end()) {
-      options.graphics = *value;
-      return true;
-    }
-    error = word + ": the terminal's graphics are kitty, sixel or blocks";
-  } else if (name == "adapter") {
-    if (std::optional<pc::AdapterKind> adapter = AdapterNamed(*value)) {
-      options.machine.adapter = *adapter;
-      return true;
-    }
-    error = word + ": unknown adapter; one of";
-    for (const pc::BoardSpec& board : pc::Boards()) error += (&board == pc::Boards().data() ? " " : ", ") + std::string(board.name);
-  } else if (name == "vram") {
-    std::optional<uint32_t> kilobytes = Number(*value);
-    if (kilobytes && (*kilobytes == 256 || *kilobytes == 512 || *kilobytes == 1024)) {
-      options.machine.videoMemoryKB = *kilobytes;
-      return true;
-    }
-    error = word + ": video memory is 256, 512 or 1024 (KB)";
-  } else if (name == "farheap") {
-    std::optional<uint32_t> kilobytes = Number(*value);
-    if (kilobytes && *kilobytes <= largestFarHeapKB) {
-      options.machine.farHeapKB = *kilobytes;
-      return true;
-    }
-    error = word + ": the far heap is 0 to " + std::to_string(largestFarHeapKB) + " (KB)";
-  } else if (name == "mount") {
-    if (value->size() < 3 || (*value)[1] != ':' || !std::isalpha(static_cast<unsigned char>((*value)[0]))) {
-      error = word + ": write --mount=X:HOSTDIR, X a drive letter";
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+  std::string directory(value.substr(2));
+  for (const pc::Mount& mount : options.machine.mounts)
+    if (mount.letter == letter) {
+      error = "drive " + std::string(1, letter) + ": is mounted twice";
       return false;
     }
-    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*value)[0])));
-    std::string directory(value->substr(2));
-    for (const pc::Mount& mount : options.machine.mounts)
-      if (mount.letter == letter) {
-        error = word + ": drive " + std::string(1, letter) + ": is mounted twice";
-        return false;
-      }
-    if (!IsDirectory(directory)) {
-      error = word + ": " + directory + " is not a directory";
-      return false;
-    }
-    options.machine.mounts.push_back({letter, directory});
-    return true;
-  } else if (name == "keys") {
-    std::string reason;
-    if (std::optional<KeyScript> script = KeyScript::Parse(*value, reason)) {
-      options.keys = std::move(*script);
-      return true;
-    }
-    error = "--keys: " + reason;
-  } else if (name == "snapshot") {
-    if (!value->empty()) {
-      options.snapshotDirectory = *value;
-      return true;
-    }
-    error = "--snapshot needs a directory";
-  } else {
-    error = word + ": unknown host option";
+  if (!IsDirectory(directory)) {
+    error = directory + " is not a directory";
+    return false;
   }
+  options.machine.mounts.push_back({letter, directory});
+  return true;
+}
+
+bool SetFarHeap(std::string_view value, HostOptions& options, std::string& error) {
+  std::optional<uint32_t> kilobytes = Number(value);
+  if (kilobytes && *kilobytes <= largestFarHeapKB) {
+    options.machine.farHeapKB = *kilobytes;
+    return true;
+  }
+  error = "the far heap is 0 to " + std::to_string(largestFarHeapKB) + " (KB)";
+  return false;
+}
+
+bool SetKeys(std::string_view value, HostOptions& options, std::string& error) {
+  std::optional<KeyScript> script = KeyScript::Parse(value, error);
+  if (script) options.keys = std::move(*script);
+  return script.has_value();
+}
+
+bool SetSnapshot(std::string_view value, HostOptions& options, std::string& error) {
+  options.snapshotDirectory = value;
+  if (value.empty()) error = "a directory is needed";
+  return !value.empty();
+}
+
+bool SetExport(std::string_view value, HostOptions& options, std::string& error) {
+  options.exportPath = value;
+  if (value.empty()) error = "a file is needed (FILE.png or FILE.gif)";
+  return !value.empty();
+}
+
+bool SetGraphics(std::string_view value, HostOptions& options, std::string& error) {
+  if (std::find(graphicsNames.begin(), graphicsNames.end(), value) != graphicsNames.end()) {
+    options.graphics = value;
+    return true;
+  }
+  error = "the terminal's graphics are kitty, sixel or blocks";
+  return false;
+}
+
+template <bool HostOptions::*flag>
+bool SetSwitch(std::string_view, HostOptions& options, std::string&) {
+  options.*flag = true;
+  return true;
+}
+
+template <HostOptions::Request request>
+bool SetRequest(std::string_view, HostOptions& options, std::string&) {
+  options.request = request;
+  return true;
+}
+
+// The host options, in the order --help lists them.
+constexpr HostOption hostOptions[] = {
+    {"display", "NAME", "where the screen goes (the displays below)", SetDisplay},
+    {"adapter", "NAME", "ega, vga or a super-VGA board (default tseng4)", SetAdapter},
+    {"vram", "256|512|1024", "video memory in KB (default: the board's own)", SetVideoMemory},
+    {"mount", "X:HOSTDIR", "a host directory as drive X: (default C: = /)", SetMount},
+    {"farheap", "KB", "far heap DOS leaves, 0 to 640 (default 400)", SetFarHeap},
+    {"keys", "SCRIPT", "keys to type, e.g. '-m SUNSET.GIF{Enter}{Esc}'", SetKeys},
+    {"snapshot", "DIR", "each key wait's screen to DIR/0001.png, ...", SetSnapshot},
+    {"export", "FILE", "headless: the picture to FILE.png or FILE.gif", SetExport},
+    {"graphics", "kitty|sixel|blocks", "how the terminal shows pictures", SetGraphics},
+    {"mute", "", "no sound", SetSwitch<&HostOptions::mute>},
+    {"smooth", "", "the window scales with a filter all the way", SetSwitch<&HostOptions::smooth>},
+    {"integer", "", "the window scales in whole multiples only", SetSwitch<&HostOptions::integer>},
+    {"help", "", "this text", SetRequest<HostOptions::Request::help>},
+    {"version", "", "the program's name and version", SetRequest<HostOptions::Request::version>},
+};
+
+}  // namespace
+
+std::span<const HostOption> HostOptionTable() { return hostOptions; }
+
+namespace {
+
+const HostOption* FindOption(std::string_view name) {
+  for (const HostOption& option : hostOptions)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+// Applies one host option word; false and a message when it is bad.
+bool Apply(std::string_view name, std::optional<std::string_view> value, HostOptions& options, std::string& error) {
+  const std::string word = "--" + std::string(name);
+  const HostOption* option = FindOption(name);
+  if (option == nullptr) {
+    error = word + "=" + std::string(value.value_or("")) + ": unknown host option";
+    return false;
+  }
+  if (option->value.empty() == value.has_value()) {
+    error = word + (value ? " takes no value" : " needs a value (" + word + "=" + std::string(option->value) + ")");
+    return false;
+  }
+  std::string reason;
+  if (option->set(value.value_or(""), options, reason)) return true;
+  error = word + (value ? "=" + std::string(*value) : "") + ": " + reason;
   return false;
 }
 
@@ -130,10 +184,7 @@ bool IsOptionWord(std::string_view word) {
   if (name.empty()) return false;
   for (char c : name)
     if (!std::isalpha(static_cast<unsigned char>(c))) return false;
-  if (equals != std::string_view::npos) return true;
-  for (std::string_view known : optionNames)
-    if (name == known) return true;
-  return false;
+  return equals != std::string_view::npos || FindOption(name) != nullptr;
 }
 
 }  // namespace
@@ -153,6 +204,7 @@ std::optional<HostOptions> ParseHostOptions(int argumentCount, const char* const
     std::optional<std::string_view> value;
     if (equals != std::string_view::npos) value = word.substr(equals + 1);
     if (!Apply(word.substr(0, equals), value, options, error)) return std::nullopt;
+    if (options.request != HostOptions::Request::run) return options;
   }
   // --vram and --adapter may come in either order.
   error = pc::VideoMemoryProblem(options.machine.adapter, options.machine.videoMemoryKB);

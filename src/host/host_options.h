@@ -1,14 +1,14 @@
-// The host's own command-line words, which come before the program's:
-//   --display=none|auto|terminal|window   --adapter=NAME   --vram=256|512|1024
-//   --mount=X:HOSTDIR (repeatable)   --farheap=KB   --keys=SCRIPT   --snapshot=DIR   --mute
-//   --graphics=kitty|sixel|blocks   --smooth   --integer
+// The host's own command-line words, which come before the program's. They are listed
+// once, in the table of host_options.cpp, which --help prints (usage.h). To add one: a
+// field of HostOptions, its Set function and its row.
 // A host option word is "--" and a name of letters, followed by "=value" or being one of
-// the names above. Scanning stops at the first other word (such as "-m", "--" or "--help"):
+// the names of the table. Scanning stops at the first other word (such as "-m" or "--"):
 // it and everything after it are the program's. A "--name=value" whose name is unknown, or a
-// host option with a bad or missing value, is an error.
+// host option with a bad or missing value, is an error. --help and --version end the scan.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +19,14 @@
 namespace host {
 
 struct HostOptions {
+  enum class Request { run, help, version };
+  Request request = Request::run;
   std::string display = "auto";
+  bool displayNamed = false;  // --display was given
   pc::MachineConfig machine;
   KeyScript keys;
   std::string snapshotDirectory;  // empty: no snapshots
+  std::string exportPath;         // empty: no export
   bool mute = false;
   std::string graphics;  // the terminal's picture protocol; empty: ask the terminal
   bool smooth = false;   // filtered instead of sharp scaling in the window
@@ -37,5 +41,16 @@ constexpr int usageErrorStatus = 2;
 std::optional<HostOptions> ParseHostOptions(int argumentCount, const char* const* arguments, std::string& error);
 
 std::optional<pc::AdapterKind> AdapterNamed(std::string_view name);
+
+struct HostOption {
+  std::string_view name;
+  std::string_view value;    // as --help writes it; empty for a switch, which takes no value
+  std::string_view meaning;  // what --help says of it
+  // Applies value; false and the reason (which follows "--name=value: ") when it is bad.
+  bool (*set)(std::string_view value, HostOptions& options, std::string& error);
+};
+
+// The host options, in the order --help lists them.
+std::span<const HostOption> HostOptionTable();
 
 }  // namespace host

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/version.h"
 #include "host/display.h"
+#include "host/headless_host.h"
 #include "host/host_options.h"
+#include "host/picture_argument.h"
+#include "host/screen_export.h"
+#include "host/usage.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -72,6 +77,18 @@ int main(int argumentCount, char** arguments) {
   std::string error;
   std::optional<host::HostOptions> options = host::ParseHostOptions(argumentCount, arguments, error);
   if (!options) return Fail(error);
+  if (options->request == host::HostOptions::Request::help) {
+    std::fputs(host::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options->request == host::HostOptions::Request::version) {
+    std::printf("%s\n", programTitle);
+    return 0;
+  }
+  host::PictureArgument picture = host::PictureArgument::none;
+  if (!host::CheckDisplay(*options, error) || !host::PreparePictureArgument(*options, picture, error) ||
+      !host::CheckExport(*options, picture, error))
+    return Fail(error);
   if (!options->snapshotDirectory.empty()) {
     std::error_code fault;
     std::filesystem::create_directories(options->snapshotDirectory, fault);
@@ -102,5 +119,6 @@ int main(int argumentCount, char** arguments) {
     interruptedKeyboard = nullptr;
     pc::MakeCurrent(nullptr);
   }
+  if (auto* headless = dynamic_cast<host::HeadlessHost*>(display.get())) status = headless->FinalStatus(status);
   return status & 0xFF;
 }

@@ -1,7 +1,8 @@
 // Screen snapshots of a headless run: DIR/NNNN.png for a graphics mode (the scan-out at its
-// native size, 8-bit RGB) and DIR/NNNN.txt for text mode (see TextSnapshot).
+// native size) and DIR/NNNN.txt for text mode (see TextSnapshot).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "pc/machine.h"
@@ -12,8 +13,11 @@ namespace host {
 // lines of 160 hexadecimal digits: the attribute bytes of each row. Every line ends in "\n".
 std::string TextSnapshot(const pc::ScanOut& screen);
 
-// Writes screen as an 8-bit RGB PNG; false and a reason on failure.
+// Writes screen as a PNG of the same pixels: with a palette (of the fewest bits that hold
+// its colours) when it has at most 256 colours, else 8-bit RGB. False and a reason on
+// failure; name is the file's name in that reason.
 bool WritePng(const std::string& path, const pc::ScanOut& screen, std::string& error);
+bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& screen, std::string& error);
 
 class SnapshotWriter {
  public:

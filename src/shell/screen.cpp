@@ -1,6 +1,7 @@
 #include "shell/screen.h"
 
 #include "frame/program.h"
+#include "frame/version.h"
 #include "pc/pc.h"
 #include "shell/command.h"
 
@@ -76,7 +77,7 @@ void Drawshellscreen() {
   Placetext(titleArea, 0, 0);
   pc::Clreol();
   Placetext(titleArea, 35, 0);
-  pc::Cprintf("Velmo V2.1");
+  pc::Cprintf("%s", programTitle);
 
   Placetext(directoryArea, 0, 0);
   pc::Cprintf(" Directory: %.*s", directoryColumns, currentDirectory);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "host/display.h"
 #include "host/host_options.h"
+#include "host/usage.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -63,12 +65,49 @@ TEST(HostOptionsTest, EveryAdapterNameIsKnown) {
 }
 
 TEST(HostOptionsTest, OtherDoubleDashWordsArePassedOnToTheProgram) {
-  for (const char* word : {"--", "--help", "--x1", "---"}) {
+  for (const char* word : {"--", "--Help", "--x1", "---"}) {
     auto options = Parse({word, "--mute"});
     ASSERT_TRUE(options) << word;
     EXPECT_FALSE(options->mute) << word;
     EXPECT_EQ(options->programArguments, (std::vector<std::string>{"velmo", word, "--mute"}));
   }
+}
+
+TEST(HostOptionsTest, HelpAndVersionEndTheScanWhateverFollows) {
+  for (auto [word, request] : {std::pair{"--help", HostOptions::Request::help},
+                               std::pair{"--version", HostOptions::Request::version}}) {
+    auto options = Parse({"--mute", word, "--colour=red", "-m"});
+    ASSERT_TRUE(options) << word;
+    EXPECT_EQ(options->request, request);
+  }
+  EXPECT_EQ(Parse({"-m"})->request, HostOptions::Request::run);
+}
+
+TEST(HostOptionsTest, EveryDisplayOfTheTableIsAcceptedAndNamedWhenOneIsNot) {
+  std::string error;
+  EXPECT_FALSE(host::CheckDisplay(*Parse({"--display=tv"}), error));
+  EXPECT_EQ(error, "--display=tv: the display is none, auto, terminal or window");
+  for (const host::DisplayRow& display : host::Displays()) {
+    auto options = Parse({"--display=" + std::string(display.name)});
+    ASSERT_TRUE(options) << display.name;
+    std::string unused;
+    EXPECT_TRUE(host::CheckDisplay(*options, unused)) << display.name;
+    EXPECT_EQ(options->display, display.name);
+    EXPECT_TRUE(options->displayNamed);
+    EXPECT_NE(error.find(std::string(display.name)), std::string::npos) << error;
+    EXPECT_NE(host::HelpText().find("\n  " + std::string(display.name) + " "), std::string::npos) << display.name;
+  }
+  EXPECT_FALSE(Parse({})->displayNamed);
+}
+
+TEST(HostOptionsTest, HelpListsEveryHostOptionWithinEightyColumns) {
+  const std::string help = host::HelpText();
+  for (const host::HostOption& option : host::HostOptionTable())
+    EXPECT_NE(help.find("\n  --" + std::string(option.name)), std::string::npos) << option.name;
+  EXPECT_NE(help.find("man velmo"), std::string::npos);
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
 }
 
 TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
@@ -79,8 +118,7 @@ TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
   };
   const std::vector<Case> cases{
       {{"--colour=red"}, "--colour=red: unknown host option"},
-      {{"--display=tv"}, "--display=tv: the display is none, auto, terminal or window"},
-      {{"--display"}, "--display needs a value (--display=...)"},
+      {{"--display"}, "--display needs a value (--display=NAME)"},
       {{"--adapter=s3"}, "--adapter=s3: unknown adapter; one of ega, vga, aheada, aheadb, ativga, chipstech, "
                          "cirrus, everex, oaktech, paradise, trident, tseng, tseng4, video7"},
       {{"--vram=768"}, "--vram=768: video memory is 256, 512 or 1024 (KB)"},
@@ -96,9 +134,11 @@ TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
       {{"--mount=C:/no/such/directory"}, "--mount=C:/no/such/directory: /no/such/directory is not a directory"},
       {{"--mount=C:" + drive.Path(), "--mount=c:" + drive.Path()},
        "--mount=c:" + drive.Path() + ": drive C: is mounted twice"},
-      {{"--keys={Nope}"}, "--keys: unknown key name {Nope}"},
-      {{"--snapshot="}, "--snapshot needs a directory"},
+      {{"--keys={Nope}"}, "--keys={Nope}: unknown key name {Nope}"},
+      {{"--snapshot="}, "--snapshot=: a directory is needed"},
+      {{"--export="}, "--export=: a file is needed (FILE.png or FILE.gif)"},
       {{"--mute=yes"}, "--mute takes no value"},
+      {{"--help=me"}, "--help takes no value"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,68 +1,19 @@
 // The velmo executable end to end: host options, the program's output and exit status.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/temporary_directory.h"
+#include "velmo_process.h"
 
 namespace {
 
 using testing_support::TemporaryDirectory;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-// The velmo built beside this test program.
-std::string VelmoPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmo").string(); }
-
-// Runs velmo with arguments in directory, standard input closed, with a small environment.
-Outcome RunVelmo(const std::vector<std::string>& words, const std::string& directory,
-             const std::vector<std::string>& environment = {}) {
-  TemporaryDirectory output;
-  const std::string outPath = output.Path() + "/out", errPath = output.Path() + "/err";
-  std::vector<std::string> argumentText{VelmoPath()};
-  argumentText.insert(argumentText.end(), words.begin(), words.end());
-  std::vector<char*> arguments, variables;
-  for (std::string& word : argumentText) arguments.push_back(word.data());
-  arguments.push_back(nullptr);
-  std::vector<std::string> environmentText = environment;
-  environmentText.push_back("ASAN_OPTIONS=detect_leaks=1");
-  for (std::string& variable : environmentText) variables.push_back(variable.data());
-  variables.push_back(nullptr);
-
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-        chdir(directory.c_str()) != 0)
-      _exit(127);
-    execve(arguments[0], arguments.data(), variables.data());
-    _exit(127);
-  }
-  Outcome run;
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
-  return run;
-}
+using frontend_test::Outcome;
+using frontend_test::ReadFile;
+using frontend_test::RunVelmo;
+using frontend_test::VelmoPath;
 
 class MainTest : public ::testing::Test {
  protected:
@@ -75,7 +26,7 @@ class MainTest : public ::testing::Test {
 TEST_F(MainTest, BadHostOptionsEndWithStatusTwoBeforeTheProgramStarts) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"--colour=red", "velmo: --colour=red: unknown host option\n"},
-      {"--keys={Return}", "velmo: --keys: unknown key name {Return}\n"},
+      {"--keys={Return}", "velmo: --keys={Return}: unknown key name {Return}\n"},
       {"--mount=C:/no/such/place", "velmo: --mount=C:/no/such/place: /no/such/place is not a directory\n"},
   };
   for (const auto& [word, message] : cases) {
@@ -99,6 +50,43 @@ TEST_F(MainTest, AHeadlessRunShowsTheShellAndEndsWithTheBanner) {
   EXPECT_NE(screen.find(" Directory: C:\\PICTURES"), std::string::npos) << screen;
   EXPECT_NE(screen.find("SUNSET.GIF"), std::string::npos) << screen;
   EXPECT_FALSE(std::filesystem::exists(shots.Path() + "/new/0002.txt"));
+}
+
+TEST_F(MainTest, HelpAndVersionPrintBeforeAnyScreenAndTheVersionIsTheTitleShown) {
+  Outcome help = RunVelmo({"--help", "SUNSET.GIF"}, drive_.Path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("Usage: velmo [host options] [options] [GIF file or directory]\n")) << help.out;
+  EXPECT_NE(help.out.find("--export=FILE"), std::string::npos);
+
+  Outcome version = RunVelmo({"--display=none", "--version"}, drive_.Path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  TemporaryDirectory shots;
+  RunVelmo({"--display=none", "--mount=C:" + drive_.Path(), "--snapshot=" + shots.Path()}, drive_.Path());
+  const std::string screen = ReadFile(shots.Path() + "/0001.txt");
+  const std::string title = screen.substr(0, screen.find('\n'));
+  EXPECT_EQ(version.out, title.substr(title.find_first_not_of(' '), title.find_last_not_of(' ') -
+                                                                        title.find_first_not_of(' ') + 1) + "\n");
+}
+
+TEST_F(MainTest, AHeadlessCommandThatEndsWithTheProgramsMessageFails) {
+  drive_.WriteFile("NOTGIF.GIF", "plain text");
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"NOTGIF.GIF", "velmo: File is not a GIF file\n"},
+      {"NOPE.GIF", "velmo: No such file or directory\n"},
+      {"NOTGIF", "velmo: Invalid command format\n"},
+  };
+  for (const auto& [picture, message] : cases) {
+    Outcome run = RunVelmo({"--display=none", "--mount=C:" + drive_.Path(), picture}, drive_.Path());
+    EXPECT_EQ(run.status, 1) << picture;
+    EXPECT_EQ(run.err, message);
+    EXPECT_NE(run.out.find("Velmo V2.1"), std::string::npos) << "the program still ends as it does";
+  }
+  // A command typed in the shell is the user's affair.
+  Outcome typed = RunVelmo({"--display=none", "--mount=C:" + drive_.Path(), "--keys=NOPE.GIF{Enter}"}, drive_.Path());
+  EXPECT_EQ(typed.status, 0);
+  EXPECT_EQ(typed.err, "");
 }
 
 TEST_F(MainTest, AutoWithoutADisplayHintsAtSnapshots) {

@@ -114,10 +114,11 @@ export async function canvasShows(page, expected, withinMs = 1500) {
   return difference;
 }
 
-// An 8-bit RGB or RGBA PNG as RGBA pixels.
+// A PNG as RGBA pixels: 8-bit RGB or RGBA, or a palette of 1, 2, 4 or 8 bits a pixel (what
+// the snapshots are when the screen has at most 256 colours).
 export function readPng(file) {
   const bytes = fs.readFileSync(file);
-  let offset = 8, width = 0, height = 0, colourType = 0;
+  let offset = 8, width = 0, height = 0, depth = 8, colourType = 0, palette = null;
   const compressed = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset), type = bytes.toString('latin1', offset + 4, offset + 8);
@@ -125,23 +126,29 @@ export function readPng(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
+      depth = body[8];
       colourType = body[9];
-      if (body[8] !== 8 || (colourType !== 2 && colourType !== 6) || body[12] !== 0) throw new Error(`${file}: unexpected PNG`);
+      const known = colourType === 3 ? [1, 2, 4, 8].includes(depth) : (colourType === 2 || colourType === 6) && depth === 8;
+      if (!known || body[12] !== 0) throw new Error(`${file}: unexpected PNG`);
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       compressed.push(body);
     }
     offset += 12 + length;
   }
-  const channels = colourType === 6 ? 4 : 3, stride = width * channels;
+  const channels = colourType === 6 ? 4 : colourType === 2 ? 3 : 1;
+  // Filters work on whole bytes: a pixel of less than a byte counts as one.
+  const unit = Math.max(1, (channels * depth) >> 3), stride = Math.ceil((width * channels * depth) / 8);
   const raw = zlib.inflateSync(Buffer.concat(compressed));
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     for (let x = 0; x < stride; ++x) {
       const value = raw[y * (stride + 1) + 1 + x];
-      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const left = x >= unit ? rows[y * stride + x - unit] : 0;
       const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const upLeft = x >= unit && y > 0 ? rows[(y - 1) * stride + x - unit] : 0;
       const paeth = () => {
         const estimate = left + up - upLeft;
         const [a, b, c] = [Math.abs(estimate - left), Math.abs(estimate - up), Math.abs(estimate - upLeft)];
@@ -152,9 +159,17 @@ export function readPng(file) {
     }
   }
   const rgba = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    rows.copy(rgba, i * 4, i * channels, i * channels + 3);
-    rgba[i * 4 + 3] = 255;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = y * width + x;
+      if (colourType === 3) {
+        const bit = x * depth, index = (rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        palette.copy(rgba, i * 4, index * 3, index * 3 + 3);
+      } else {
+        rows.copy(rgba, i * 4, y * stride + x * channels, y * stride + x * channels + 3);
+      }
+      rgba[i * 4 + 3] = 255;
+    }
   }
   return { width, height, rgba };
 }

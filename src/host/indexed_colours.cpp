@@ -1,0 +1,70 @@
+#include "host/indexed_colours.h"
+
+namespace host {
+namespace {
+
+// An open-addressed table from colour to index, large enough that 256 colours never fill
+// it; runs of one colour skip the lookup.
+class ColourTable {
+ public:
+  static constexpr uint32_t empty = 0xFFFFFFFF;  // no 24-bit colour has this key
+
+  // The index of colour, added when new; -1 once there would be more than 256.
+  int IndexOf(uint32_t colour, std::vector<std::array<uint8_t, 3>>& palette) {
+    uint32_t slot = (colour * 0x9E3779B1U) >> (32 - slotBits);
+    while (keys_[slot] != colour) {
+      if (keys_[slot] == empty) {
+        if (palette.size() == 256) return -1;
+        keys_[slot] = colour;
+        values_[slot] = static_cast<uint8_t>(palette.size());
+        palette.push_back({static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                           static_cast<uint8_t>(colour)});
+        break;
+      }
+      slot = (slot + 1) & (slots - 1);
+    }
+    return values_[slot];
+  }
+
+ private:
+  static constexpr int slotBits = 10;
+  static constexpr uint32_t slots = 1U << slotBits;
+  std::array<uint32_t, slots> keys_ = Filled();
+  std::array<uint8_t, slots> values_{};
+
+  static constexpr std::array<uint32_t, slots> Filled() {
+    std::array<uint32_t, slots> keys{};
+    keys.fill(empty);
+    return keys;
+  }
+};
+
+}  // namespace
+
+std::optional<IndexedPixels> IndexColours(const uint8_t* rgb, size_t rowBytes, int left, int top, int width,
+                                          int height) {
+  IndexedPixels picture;
+  picture.width = width;
+  picture.height = height;
+  picture.indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  ColourTable table;
+  uint32_t lastColour = ColourTable::empty;
+  uint8_t lastIndex = 0;
+  uint8_t* out = picture.indices.data();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* pixel = rgb + static_cast<size_t>(top + y) * rowBytes + static_cast<size_t>(left) * 3;
+    for (int x = 0; x < width; ++x, pixel += 3) {
+      const uint32_t colour = static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
+      if (colour != lastColour) {
+        const int index = table.IndexOf(colour, picture.palette);
+        if (index < 0) return std::nullopt;
+        lastColour = colour;
+        lastIndex = static_cast<uint8_t>(index);
+      }
+      *out++ = lastIndex;
+    }
+  }
+  return picture;
+}
+
+}  // namespace host
