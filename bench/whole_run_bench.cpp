@@ -55,12 +55,6 @@ void Measure(benchmark::State& state, const std::vector<std::string>& command) {
   }
 }
 
-std::string Inputof(const std::string& name) {
-  const auto slash = name.find('/');
-  const auto end = name.find('/', slash + 1);
-  return slash == std::string::npos ? "" : name.substr(slash + 1, end == std::string::npos ? end : end - slash - 1);
-}
-
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
@@ -86,7 +80,9 @@ int main(int argumentCount, char** arguments) {
     for (const auto& [program, command] : commands)
       benchmark::RegisterBenchmark((program + "/" + input).c_str(), Measure, command)->UseManualTime()->Iterations(20);
   }
-  RatioReporter reporter({{"giflib's gif2rgb", [](const std::string& name) { return "gif2rgb/" + Inputof(name); }}});
+  // The yardstick of "velmo/SUNSET/iterations:20/manual_time" is "gif2rgb/SUNSET/...".
+  RatioReporter reporter(
+      {{"giflib's gif2rgb", [](const std::string& name) { return "gif2rgb" + name.substr(name.find('/')); }}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fs::remove_all(scratch);
