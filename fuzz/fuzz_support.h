@@ -50,8 +50,8 @@ struct Board {
 inline const std::vector<Board>& Boards() {
   static const std::vector<Board> boards = [] {
     std::vector<Board> all;
-    for (const pc::BoardSpec& spec : pc::Boards())
-      for (uint32_t memoryKB : spec.MemorySizesKB()) all.push_back({spec.kind, memoryKB});
+    for (const pc::BoardSpec& row : pc::Boards())
+      for (uint32_t memoryKB : row.MemorySizesKB()) all.push_back({row.kind, memoryKB});
     return all;
   }();
   return boards;

@@ -311,10 +311,10 @@ TEST(ChipModes, ThePackedModeIsClearedAndShowsTheChipsStartAddress) {
 
 // Mode 13h keeps its two dots per pixel on every VGA board: 320 x 200, each byte once.
 TEST(ChipModes, Mode13hShows320By200OnEveryBoard) {
-  for (const BoardSpec& spec : Boards()) {
-    if (spec.kind == AdapterKind::ega) continue;  // no 256-colour modes
-    SCOPED_TRACE(spec.name);
-    Board board(spec.kind);
+  for (const BoardSpec& row : Boards()) {
+    if (row.kind == AdapterKind::ega) continue;  // no 256-colour modes
+    SCOPED_TRACE(row.name);
+    Board board(row.kind);
     board.Bios(0x0013);
     Pokeb(0xA000, 319, 0x0F);         // last pixel of row 0
     Pokeb(0xA000, 320, 0x0C);         // first pixel of row 1
