@@ -22,8 +22,6 @@ namespace pc {
 
 namespace {
 
-VideoFamily FamilyOf(AdapterKind kind) { return kind == AdapterKind::ega ? VideoFamily::ega : VideoFamily::vga; }
-
 std::unique_ptr<VideoAdapter> MakeVideo(const MachineConfig& config, PortBus& bus) {
   // A board carries only the memory sizes it was sold with.
   if (std::string problem = VideoMemoryProblem(config.adapter, config.videoMemoryKB); !problem.empty()) {
@@ -32,7 +30,7 @@ std::unique_ptr<VideoAdapter> MakeVideo(const MachineConfig& config, PortBus& bu
   std::unique_ptr<Chipset> chipset = MakeChipset(config.adapter);
   uint32_t memoryKB = config.videoMemoryKB;
   if (memoryKB == 0) memoryKB = chipset ? chipset->DefaultMemoryKB() : 256;
-  return std::make_unique<VideoAdapter>(FamilyOf(config.adapter), memoryKB, bus, std::move(chipset));
+  return std::make_unique<VideoAdapter>(BoardOf(config.adapter).family, memoryKB, bus, std::move(chipset));
 }
 
 // The plain video ROM: the option-ROM signature and its length in 512-byte blocks.

@@ -6,7 +6,8 @@
 // To add a chipset: a flag in SvgaChipset (svga.h), its bank routine (bank.h, bank.cpp),
 // its probe in Probeall (svga.cpp) and one row here. The program's texts that list the
 // names (the fatal message of a bad VELMO and the help screen) are written out in full;
-// add the name there too (a test checks that the fatal message names every row).
+// add the name there too (tests check that both name every row the user may name, and
+// that the README and the manual page list them).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "host/display.h"
 #include "host/host_options.h"
 #include "host/usage.h"
+#include "pc/svga/boards.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -55,11 +56,8 @@ TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
 }
 
 TEST(HostOptionsTest, EveryAdapterNameIsKnown) {
-  for (const char* name : {"ega", "vga", "aheada", "aheadb", "ativga", "chipstech", "cirrus", "everex", "oaktech",
-                           "paradise", "trident", "tseng", "tseng4", "video7"})
-    EXPECT_TRUE(host::AdapterNamed(name)) << name;
-  EXPECT_EQ(host::AdapterNamed("ega"), pc::AdapterKind::ega);
-  EXPECT_EQ(host::AdapterNamed("video7"), pc::AdapterKind::video7);
+  for (const pc::BoardSpec& board : pc::Boards()) EXPECT_EQ(host::AdapterNamed(board.name), board.kind) << board.name;
+  EXPECT_EQ(host::AdapterNamed("tseng4"), pc::AdapterKind::tseng4);
   EXPECT_FALSE(host::AdapterNamed("svga"));
   EXPECT_FALSE(host::AdapterNamed("VGA"));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "frame/program.h"
@@ -10,6 +12,7 @@
 #include "shell/help_screens.h"
 #include "shell/machine_fixture.h"
 #include "shell/screen.h"
+#include "video/svga_chipsets.h"
 
 namespace shell_test {
 namespace {
@@ -80,6 +83,26 @@ TEST_F(HelpTest, EscapeLeavesFromTheFirstThreeScreens) {
     Showhelp();
     EXPECT_EQ(waits_, screens);
   }
+}
+
+// The chipset rows are the program's own text, written out: they name every chipset the
+// user may name, in the chipset table's order.
+TEST_F(HelpTest, TheVideoModesScreenNamesEveryNameableChipset) {
+  Show(usage, Ascii(' '));
+  Show(parameters, Ascii(' '));
+  Show(colours, Ascii(' '));
+  std::vector<std::string> listed;
+  Then([&] {
+    std::istringstream words(Text(13) + " " + Text(14));
+    for (std::string word; words >> word;) listed.push_back(word.substr(0, word.find(',')));
+    Keys({escape});
+  });
+  Showhelp();
+  std::vector<std::string> nameable;
+  for (const SvgaChipsetRow& row : svgaChipsets) {
+    if (row.named) nameable.emplace_back(row.name);
+  }
+  EXPECT_EQ(listed, nameable);
 }
 
 TEST_F(HelpTest, F1StartsAgainAndEveryKeyLeavesTheLastScreen) {

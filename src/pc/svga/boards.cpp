@@ -91,8 +91,8 @@ std::unique_ptr<Chipset> MakeVideo7(uint32_t memoryKB, ChipVariant variant) {
                                           {ChipVariant::video7NoBios, Video7Variant::noBios}}));
 }
 
-#define PC_BOARD_SPEC(kind, product, factory, usualKB, ...) \
-  {AdapterKind::kind, #kind, product, factory, usualKB, {__VA_ARGS__}},
+#define PC_BOARD_SPEC(kind, product, core, factory, usualKB, ...) \
+  {AdapterKind::kind, #kind, product, VideoFamily::core, factory, usualKB, {__VA_ARGS__}},
 constexpr BoardSpec boards[] = {PC_DISPLAY_BOARDS(PC_BOARD_SPEC)};
 #undef PC_BOARD_SPEC
 

@@ -23,6 +23,7 @@ struct BoardSpec {
   AdapterKind kind;
   std::string_view name;      // as --adapter= names it
   std::string_view product;   // what the board is
+  VideoFamily family;         // the register set it is built on
   ChipsetFactory makeChipset;  // nullptr result: the core alone
   uint32_t defaultMemoryKB;
   uint32_t memoryKB[3];       // sizes it was sold with, ascending; 0 ends a shorter list

@@ -52,6 +52,9 @@ struct Registers;
 class VideoAdapter;
 class VideoBios;
 
+// The register set a board is built on.
+enum class VideoFamily { ega, vga };
+
 enum class RegisterFileId : uint8_t { sequencer, graphics, crtc, attribute };
 
 struct BankMapping {

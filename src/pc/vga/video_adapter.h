@@ -29,8 +29,6 @@
 
 namespace pc {
 
-enum class VideoFamily { ega, vga };
-
 class VideoAdapter final : public PortDevice {
  public:
   static constexpr uint32_t windowBase = 0xA0000, windowBytes = 0x20000;
