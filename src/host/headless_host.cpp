@@ -65,7 +65,9 @@ void HeadlessHost::WaitForKey(pc::Machine& machine) {
   // Keys pressed "at once" were there before the program blocked: no screen to show.
   if (PressImmediateKeys(machine)) return;
   if (snapshots_ || !outcome_.Over()) {
-    const pc::ScanOut screen = machine.Scanout();
+    // The outcome and text snapshots need the cells only; the picture is drawn for a file.
+    pc::ScanOut screen = machine.Scanout(pc::ScanOutPicture::omitted);
+    if (!screen.text && (snapshots_ || (export_ && !outcome_.Over()))) screen = machine.Scanout();
     // An export run ends at the shell's first key wait after the command, before its snapshot.
     if (!outcome_.Over()) Watch(screen);
     std::string error;

@@ -98,7 +98,7 @@ FarHeap& Machine::Heap() { return *devices_->heap; }
 Dos& Machine::Disk() { return *devices_->dos; }
 const VideoAdapter& Machine::Video() const { return *devices_->video; }
 
-ScanOut Machine::Scanout() const { return RenderScanout(*devices_->video); }
+ScanOut Machine::Scanout(ScanOutPicture picture) const { return RenderScanout(*devices_->video, picture); }
 
 void MakeCurrent(Machine* machine) {
   if (machine == nullptr) {

@@ -54,6 +54,10 @@ struct ScanOut {
   bool cursorVisible = false;
 };
 
+// A scan-out with its picture, or without (rgb empty): the kind of mode, its size, the
+// cells and the cursor only, which costs next to nothing.
+enum class ScanOutPicture { drawn, omitted };
+
 // The side of the hosts that the machine calls when the program blocks, polls, waits or
 // sounds the speaker. Headless, terminal and window hosts implement it.
 class Host {
@@ -92,7 +96,7 @@ class Machine {
   SystemMemory& Memory();  // RAM outside the display window and the video ROM
   const VideoAdapter& Video() const;
 
-  ScanOut Scanout() const;
+  ScanOut Scanout(ScanOutPicture picture = ScanOutPicture::drawn) const;
 
   void AttachHost(Host* host) { host_ = host; }
   Host* AttachedHost() const { return host_; }

@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include <stdexcept>
+#include <tuple>
 
 #include "machine_fixture.h"
 #include "pc/port_bus.h"
@@ -60,6 +61,47 @@ TEST_F(MachineTest, TextMemoryAtB800IsInterleavedCharacterAndAttribute) {
   EXPECT_EQ(screen.characters[80 * 3 + 5], 0x41);
   EXPECT_EQ(screen.attributes[80 * 3 + 5], 0x1F);
   EXPECT_EQ(Peek(0xB800, 2 * (80 * 3 + 5)), 0x1F41);
+}
+
+// Without its picture a scan-out is the same but for rgb, left empty: in text mode (a cell
+// and the cursor), in planar, chained and packed graphics, and while the palette is open.
+TEST(MachineScanoutTest, WithoutThePictureOnlyThePixelsAreLeftOut) {
+  struct Case {
+    const char* what;
+    AdapterKind adapter;
+    uint16_t ax;
+    bool openPalette = false;
+  };
+  for (const Case& c : {Case{"text", AdapterKind::vga, 0x0003}, Case{"blanked text", AdapterKind::vga, 0x0003, true},
+                        Case{"planar", AdapterKind::ega, 0x0010}, Case{"chained", AdapterKind::vga, 0x0013},
+                        Case{"packed", AdapterKind::tseng4, 0x002E}}) {
+    SCOPED_TRACE(c.what);
+    MachineConfig config;
+    config.adapter = c.adapter;
+    Machine machine(config);
+    MakeCurrent(&machine);
+    Registers registers;
+    registers.ax = c.ax;
+    Int10(registers);
+    Poke(0xB800, 2 * (80 * 3 + 5), 0x1F41);
+    Outportb(0x3D4, 0x0F);
+    Outportb(0x3D5, 80 * 3 + 5);
+    if (c.openPalette) {
+      Inportb(0x3DA);
+      Outportb(0x3C0, 0x00);
+    }
+    const ScanOut drawn = machine.Scanout(), cells = machine.Scanout(ScanOutPicture::omitted);
+    MakeCurrent(nullptr);
+    EXPECT_FALSE(drawn.rgb.empty());
+    EXPECT_TRUE(cells.rgb.empty());
+    EXPECT_EQ(std::tie(cells.width, cells.height, cells.text, cells.columns, cells.rows, cells.characters,
+                       cells.attributes, cells.cursorColumn, cells.cursorRow, cells.cursorVisible),
+              std::tie(drawn.width, drawn.height, drawn.text, drawn.columns, drawn.rows, drawn.characters,
+                       drawn.attributes, drawn.cursorColumn, drawn.cursorRow, drawn.cursorVisible));
+    if (drawn.text) {
+      EXPECT_EQ(cells.characters[80 * 3 + 5], 0x41);
+    }
+  }
 }
 
 TEST(MachineConfigTest, RejectsVideoMemoryThatIsNoBoardSize) {

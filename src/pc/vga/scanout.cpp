@@ -121,10 +121,13 @@ void Put(ScanOut& out, int x, int y, const Rgb& color) {
   out.rgb[at + 2] = color[2];
 }
 
-void Allocate(ScanOut& out, int width, int height) {
+// What the renderers put in rgb: the picture, a black screen (blanked), or nothing.
+enum class Pixels { drawn, black, none };
+
+void Allocate(ScanOut& out, int width, int height, Pixels pixels) {
   out.width = width;
   out.height = height;
-  out.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  if (pixels != Pixels::none) out.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
 }
 
 // The counter value at the start of each scan line, honouring line compare.
@@ -146,11 +149,11 @@ struct LineWalker {
   }
 };
 
-void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& colors, bool blank, ScanOut& out) {
+void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& colors, Pixels pixels, ScanOut& out) {
   const bool eightBit = !video.IsEga() && (video.Attribute()[arModeControl] & arMode8Bit);
   const int pixelsPerClock = eightBit ? 4 : 8;
-  Allocate(out, f.characterClocks * pixelsPerClock, (f.lines + f.linesPerRow - 1) / f.linesPerRow);
-  if (blank) return;
+  Allocate(out, f.characterClocks * pixelsPerClock, (f.lines + f.linesPerRow - 1) / f.linesPerRow, pixels);
+  if (pixels != Pixels::drawn) return;
   LineWalker walker(f);
   for (int line = 0; line < f.lines; walker.Next(line), ++line) {
     if (line % f.linesPerRow != 0) continue;
@@ -174,10 +177,10 @@ void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& col
   }
 }
 
-void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const Colors& colors, bool blank,
+void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const Colors& colors, Pixels pixels,
                   ScanOut& out) {
-  Allocate(out, display.width, display.height);
-  if (blank) return;
+  Allocate(out, display.width, display.height, pixels);
+  if (pixels != Pixels::drawn) return;
   for (int y = 0; y < display.height; ++y) {
     for (int x = 0; x < display.width; ++x) {
       const uint32_t address = display.startByte + static_cast<uint32_t>(y) * display.pitchBytes + static_cast<uint32_t>(x);
@@ -186,7 +189,7 @@ void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const
   }
 }
 
-void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors, bool blank, ScanOut& out) {
+void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors, Pixels pixels, ScanOut& out) {
   const auto& ar = video.Attribute();
   const auto& cr = video.Crtc();
   const int charHeight = f.linesPerRow;
@@ -196,7 +199,7 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
   const std::size_t cells = static_cast<std::size_t>(out.columns) * out.rows;
   out.characters.assign(cells, 0);
   out.attributes.assign(cells, 0);
-  Allocate(out, out.columns * f.dotsPerCharacter, out.rows * charHeight);
+  Allocate(out, out.columns * f.dotsPerCharacter, out.rows * charHeight, pixels);
 
   const bool blink = (ar[arModeControl] & arModeBlink) != 0;
   const bool lineGraphics = (ar[arModeControl] & arModeLineGraphics) != 0;
@@ -219,7 +222,7 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
         out.cursorColumn = column;
         out.cursorRow = row;
       }
-      if (blank) continue;
+      if (pixels != Pixels::drawn) continue;
       const Rgb& foreground = colors.Pixel4(attribute & 0x0Fu);
       const Rgb& background = colors.Pixel4(blink ? (attribute >> 4) & 0x07u : attribute >> 4);
       for (int line = 0; line < charHeight; ++line) {
@@ -237,23 +240,24 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
 
 }  // namespace
 
-ScanOut RenderScanout(const VideoAdapter& video) {
+ScanOut RenderScanout(const VideoAdapter& video, ScanOutPicture picture) {
   ScanOut out;
   const Colors colors(video);
   // No picture while the palette is open to the CPU or the sequencer blanks the screen.
   const bool blank = (video.AttributeIndexByte() & paletteAddressSource) == 0 ||
                      (video.Sequencer()[srClockingMode] & clockingScreenOff) != 0;
+  const Pixels pixels = picture == ScanOutPicture::omitted ? Pixels::none : blank ? Pixels::black : Pixels::drawn;
   if (const Chipset* chip = video.Chip()) {
     if (const auto packed = chip->PackedDisplayMode()) {
-      RenderPacked(video, *packed, colors, blank, out);
+      RenderPacked(video, *packed, colors, pixels, out);
       return out;
     }
   }
   const Frame frame = DecodeFrame(video);
   if (video.Attribute()[arModeControl] & arModeGraphics) {
-    RenderGraphics(video, frame, colors, blank, out);
+    RenderGraphics(video, frame, colors, pixels, out);
   } else {
-    RenderText(video, frame, colors, blank, out);
+    RenderText(video, frame, colors, pixels, out);
   }
   return out;
 }
