@@ -4,7 +4,8 @@ namespace host {
 namespace {
 
 // An open-addressed table from colour to index, large enough that 256 colours never fill
-// it; runs of one colour skip the lookup.
+// it. Every pixel is looked up, runs too: a test for a run would be mispredicted at every
+// pixel of a photograph, and the first probe almost always hits.
 class ColourTable {
  public:
   static constexpr uint32_t empty = 0xFFFFFFFF;  // no 24-bit colour has this key
@@ -48,20 +49,14 @@ std::optional<IndexedPixels> IndexColours(const uint8_t* rgb, size_t rowBytes, i
   picture.height = height;
   picture.indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   ColourTable table;
-  uint32_t lastColour = ColourTable::empty;
-  uint8_t lastIndex = 0;
   uint8_t* out = picture.indices.data();
   for (int y = 0; y < height; ++y) {
     const uint8_t* pixel = rgb + static_cast<size_t>(top + y) * rowBytes + static_cast<size_t>(left) * 3;
     for (int x = 0; x < width; ++x, pixel += 3) {
       const uint32_t colour = static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
-      if (colour != lastColour) {
-        const int index = table.IndexOf(colour, picture.palette);
-        if (index < 0) return std::nullopt;
-        lastColour = colour;
-        lastIndex = static_cast<uint8_t>(index);
-      }
-      *out++ = lastIndex;
+      const int index = table.IndexOf(colour, picture.palette);
+      if (index < 0) return std::nullopt;
+      *out++ = static_cast<uint8_t>(index);
     }
   }
   return picture;

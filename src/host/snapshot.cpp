@@ -1,71 +1,13 @@
 #include "host/snapshot.h"
 
-#include <png.h>
-
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
-#include "host/indexed_colours.h"
+#include "host/png_file.h"
 #include "host/terminal/cp437.h"
 
 namespace host {
-namespace {
-
-// A fast zlib level: snapshots are written often and read rarely; palette rows compress
-// well without the effort of the higher levels.
-constexpr int compressionLevel = 1;
-
-int BitDepthFor(size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
-
-// A palette PNG when the screen has at most 256 colours (indexed is not null), else 8-bit
-// RGB. libpng reports errors by longjmp; nothing with a destructor lives in the frame that
-// calls setjmp, so jumping out is sound.
-bool EncodePng(std::FILE* file, const pc::ScanOut& screen, const IndexedPixels* indexed, const char*& failure) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) {
-    failure = "libpng could not start";
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    failure = "libpng failed to encode";
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_compression_level(png, compressionLevel);
-  // Filters predict a byte from its neighbours, which palette indices do not follow.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  const auto width = static_cast<png_uint_32>(screen.width), height = static_cast<png_uint_32>(screen.height);
-  const uint8_t* rows;
-  size_t rowBytes;
-  if (indexed != nullptr) {
-    png_color colours[256];
-    for (size_t i = 0; i < indexed->palette.size(); ++i)
-      colours[i] = {indexed->palette[i][0], indexed->palette[i][1], indexed->palette[i][2]};
-    png_set_IHDR(png, info, width, height, BitDepthFor(indexed->palette.size()), PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, static_cast<int>(indexed->palette.size()));
-    rows = indexed->indices.data();
-    rowBytes = width;
-  } else {
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    rows = screen.rgb.data();
-    rowBytes = static_cast<size_t>(width) * 3;
-  }
-  png_write_info(png, info);
-  // One index a byte in, packed by libpng to the bit depth.
-  png_set_packing(png);
-  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, rows + y * rowBytes);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
 
 std::string TextSnapshot(const pc::ScanOut& screen) {
   static constexpr char hexDigits[] = "0123456789ABCDEF";
@@ -95,12 +37,13 @@ bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& scree
     error = "the screen has no picture to write";
     return false;
   }
-  const std::optional<IndexedPixels> indexed =
-      IndexColours(screen.rgb.data(), static_cast<size_t>(screen.width) * 3, 0, 0, screen.width, screen.height);
-  const char* failure = nullptr;
-  if (!EncodePng(file, screen, indexed ? &*indexed : nullptr, failure) || std::fflush(file) != 0 ||
-      std::ferror(file)) {
-    error = name + ": " + (failure != nullptr ? failure : std::strerror(errno));
+  const std::optional<std::vector<uint8_t>> png = PngFile(screen);
+  if (!png) {
+    error = name + ": not enough memory to compress the picture";
+    return false;
+  }
+  if (std::fwrite(png->data(), 1, png->size(), file) != png->size() || std::fflush(file) != 0) {
+    error = name + ": " + std::strerror(errno);
     return false;
   }
   return true;
