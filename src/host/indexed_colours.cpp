@@ -11,7 +11,7 @@ class ColourTable {
   static constexpr uint32_t empty = 0xFFFFFFFF;  // no 24-bit colour has this key
 
   // The index of colour, added when new; -1 once there would be more than 256.
-  int IndexOf(uint32_t colour, std::vector<std::array<uint8_t, 3>>& palette) {
+  int IndexOf(uint32_t colour, Palette& palette) {
     uint32_t slot = (colour * 0x9E3779B1U) >> (32 - slotBits);
     while (keys_[slot] != colour) {
       if (keys_[slot] == empty) {
@@ -42,23 +42,33 @@ class ColourTable {
 
 }  // namespace
 
+std::optional<Palette> IndexColours(const uint8_t* rgb, size_t rowBytes, int left, int top, int width, int height,
+                                    uint8_t* indices, size_t indexStride) {
+  Palette palette;
+  ColourTable table;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* pixel = rgb + static_cast<size_t>(top + y) * rowBytes + static_cast<size_t>(left) * 3;
+    uint8_t* out = indices + static_cast<size_t>(y) * indexStride;
+    for (int x = 0; x < width; ++x, pixel += 3) {
+      const uint32_t colour = static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
+      const int index = table.IndexOf(colour, palette);
+      if (index < 0) return std::nullopt;
+      *out++ = static_cast<uint8_t>(index);
+    }
+  }
+  return palette;
+}
+
 std::optional<IndexedPixels> IndexColours(const uint8_t* rgb, size_t rowBytes, int left, int top, int width,
                                           int height) {
   IndexedPixels picture;
   picture.width = width;
   picture.height = height;
   picture.indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  ColourTable table;
-  uint8_t* out = picture.indices.data();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* pixel = rgb + static_cast<size_t>(top + y) * rowBytes + static_cast<size_t>(left) * 3;
-    for (int x = 0; x < width; ++x, pixel += 3) {
-      const uint32_t colour = static_cast<uint32_t>(pixel[0]) << 16 | static_cast<uint32_t>(pixel[1]) << 8 | pixel[2];
-      const int index = table.IndexOf(colour, picture.palette);
-      if (index < 0) return std::nullopt;
-      *out++ = static_cast<uint8_t>(index);
-    }
-  }
+  std::optional<Palette> palette =
+      IndexColours(rgb, rowBytes, left, top, width, height, picture.indices.data(), static_cast<size_t>(width));
+  if (!palette) return std::nullopt;
+  picture.palette = std::move(*palette);
   return picture;
 }
 

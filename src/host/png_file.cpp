@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <span>
 
 #include "host/indexed_colours.h"
 
@@ -47,68 +46,81 @@ void AppendHeader(std::vector<uint8_t>& file, const pc::ScanOut& screen, int bit
   EndChunk(file, typeAt);
 }
 
-// The image data before compression: each row a filter byte, then the pixels, indices
-// packed to the bit depth with the leftmost pixel in the high bits.
-std::vector<uint8_t> PaletteRows(const IndexedPixels& pixels, int bitDepth) {
-  const auto width = static_cast<size_t>(pixels.width);
-  const size_t rowBytes = (width * static_cast<size_t>(bitDepth) + 7) / 8;
-  std::vector<uint8_t> rows(static_cast<size_t>(pixels.height) * (1 + rowBytes));
-  uint8_t* out = rows.data();
-  for (const uint8_t* row = pixels.indices.data(); row != pixels.indices.data() + pixels.indices.size(); row += width) {
-    *out++ = noFilter;
-    if (bitDepth == 8) {
-      out = std::copy(row, row + width, out);
-      continue;
+// The image data before compression: each row a filter byte, then its pixels. Big buffers
+// are left uninitialised: every byte is written once, and zeroing first would cost a pass.
+struct Rows {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+};
+
+Rows Uninitialised(size_t size) { return {std::unique_ptr<uint8_t[]>(new uint8_t[size]), size}; }
+
+// The palette indices of the screen, indexed straight into the rows at 8 bits and packed
+// there to the bit depth (leftmost pixel in the high bits); nullopt beyond 256 colours.
+std::optional<Palette> PaletteRows(const pc::ScanOut& screen, Rows& rows, int& bitDepth) {
+  const auto width = static_cast<size_t>(screen.width), height = static_cast<size_t>(screen.height);
+  rows = Uninitialised(height * (1 + width));
+  std::optional<Palette> palette =
+      IndexColours(screen.rgb.data(), width * 3, 0, 0, screen.width, screen.height, rows.bytes.get() + 1, 1 + width);
+  if (!palette) return std::nullopt;
+  bitDepth = BitDepthFor(palette->size());
+  // Packed rows are no longer than unpacked ones, so each lands at or before the one it is
+  // packed from, and each byte is written after the indices it holds are read.
+  const int perByte = 8 / bitDepth;
+  const size_t rowBytes = (width + static_cast<size_t>(perByte) - 1) / static_cast<size_t>(perByte);
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* from = rows.bytes.get() + y * (1 + width) + 1;
+    uint8_t* to = rows.bytes.get() + y * (1 + rowBytes);
+    *to++ = noFilter;
+    if (bitDepth == 8) continue;
+    for (size_t x = 0; x < width; x += static_cast<size_t>(perByte)) {
+      unsigned byte = 0;
+      for (size_t i = 0; i < static_cast<size_t>(perByte); ++i)
+        byte = byte << bitDepth | (x + i < width ? from[x + i] : 0u);
+      *to++ = static_cast<uint8_t>(byte);
     }
-    const int perByte = 8 / bitDepth;
-    for (size_t x = 0; x < width; ++x) {
-      const int place = perByte - 1 - static_cast<int>(x % static_cast<size_t>(perByte));
-      out[x / static_cast<size_t>(perByte)] |= static_cast<uint8_t>(row[x] << (place * bitDepth));
-    }
-    out += rowBytes;
   }
-  return rows;
+  rows.size = height * (1 + rowBytes);
+  return palette;
 }
 
-std::vector<uint8_t> RgbRows(const pc::ScanOut& screen) {
+Rows RgbRows(const pc::ScanOut& screen) {
   const size_t rowBytes = static_cast<size_t>(screen.width) * 3;
-  std::vector<uint8_t> rows(static_cast<size_t>(screen.height) * (1 + rowBytes));
+  Rows rows = Uninitialised(static_cast<size_t>(screen.height) * (1 + rowBytes));
   for (size_t y = 0; y < static_cast<size_t>(screen.height); ++y) {
-    rows[y * (1 + rowBytes)] = noFilter;
-    std::copy_n(screen.rgb.data() + y * rowBytes, rowBytes, rows.data() + y * (1 + rowBytes) + 1);
+    rows.bytes[y * (1 + rowBytes)] = noFilter;
+    std::copy_n(screen.rgb.data() + y * rowBytes, rowBytes, rows.bytes.get() + y * (1 + rowBytes) + 1);
   }
   return rows;
 }
 
-// Appends the IDAT chunk of rows, compressed straight into the file; false without memory.
-bool AppendImageData(std::vector<uint8_t>& file, std::span<const uint8_t> rows) {
+// Appends the IDAT chunk of rows; false without memory. The compressed stream goes to an
+// uninitialised buffer of the worst case, of which only the part written is ever touched.
+bool AppendImageData(std::vector<uint8_t>& file, const Rows& rows) {
   const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
       libdeflate_alloc_compressor(compressionLevel), libdeflate_free_compressor);
   if (!compressor) return false;
+  const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.size);
+  const std::unique_ptr<uint8_t[]> stream(new uint8_t[bound]);
+  const size_t compressed = libdeflate_zlib_compress(compressor.get(), rows.bytes.get(), rows.size, stream.get(), bound);
+  if (compressed == 0) return false;
   const size_t typeAt = BeginChunk(file, "IDAT");
-  const size_t dataAt = file.size();
-  file.resize(dataAt + libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
-  const size_t compressed =
-      libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), file.data() + dataAt, file.size() - dataAt);
-  file.resize(dataAt + compressed);
+  file.insert(file.end(), stream.get(), stream.get() + compressed);
   EndChunk(file, typeAt);
-  return compressed != 0;
+  return true;
 }
 
 }  // namespace
 
 std::optional<std::vector<uint8_t>> PngFile(const pc::ScanOut& screen) {
   std::vector<uint8_t> file(std::begin(signature), std::end(signature));
-  const std::optional<IndexedPixels> indexed =
-      IndexColours(screen.rgb.data(), static_cast<size_t>(screen.width) * 3, 0, 0, screen.width, screen.height);
-  std::vector<uint8_t> rows;
-  if (indexed) {
-    const int bitDepth = BitDepthFor(indexed->palette.size());
+  Rows rows;
+  int bitDepth = 8;
+  if (const std::optional<Palette> palette = PaletteRows(screen, rows, bitDepth)) {
     AppendHeader(file, screen, bitDepth, colourTypePalette);
     const size_t typeAt = BeginChunk(file, "PLTE");
-    for (const auto& colour : indexed->palette) file.insert(file.end(), colour.begin(), colour.end());
+    for (const auto& colour : *palette) file.insert(file.end(), colour.begin(), colour.end());
     EndChunk(file, typeAt);
-    rows = PaletteRows(*indexed, bitDepth);
   } else {
     AppendHeader(file, screen, 8, colourTypeRgb);
     rows = RgbRows(screen);
