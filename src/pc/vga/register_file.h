@@ -51,8 +51,8 @@ class RegisterFile {
   }
 
  private:
-  std::array<uint32_t, Count> masks_{};
-  std::array<uint32_t, Count> values_{};
+  uint32_t masks_[Count] = {};
+  uint32_t values_[Count] = {};
   uint32_t index_ = 0;
 };
 

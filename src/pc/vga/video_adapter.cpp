@@ -226,6 +226,60 @@ void VideoAdapter::WriteChipIndexed(RegisterFileId file, uint8_t index, uint8_t 
   Remap();
 }
 
+template <unsigned Function>
+uint32_t VideoAdapter::Alu(uint32_t data) const {
+  if constexpr (Function == 1) return data & latch_;
+  if constexpr (Function == 2) return data | latch_;
+  if constexpr (Function == 3) return data ^ latch_;
+  return data;
+}
+
+template <unsigned Function>
+uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask) const {
+  return (Alu<Function>(data) & mask) | (latch_ & ~mask);
+}
+
+// One dispatch on write mode and ALU function together.
+uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
+  const uint32_t bitMask = Replicate(graphics_.Written(vga::grBitMask));
+  const auto modeZeroData = [this, value] {
+    return (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
+  };
+  const auto modeThreeMask = [this, value, bitMask] { return bitMask & Replicate(Rotate(value)); };
+  const unsigned operation = writeOperations_[vga::Bits<0, 2>(graphics_.Written(vga::grMode))];
+  // Write mode 2 with the plain replace function is the planar pixel path: tested first.
+  if (operation == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask);
+  switch (operation) {
+    case 0x0: return Combine<0>(modeZeroData(), bitMask);
+    case 0x1: return Combine<1>(modeZeroData(), bitMask);
+    case 0x2: return Combine<2>(modeZeroData(), bitMask);
+    case 0x3: return Combine<3>(modeZeroData(), bitMask);
+    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask);
+    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask);
+    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask);
+    case 0xC: return Combine<0>(setReset_, modeThreeMask());
+    case 0xD: return Combine<1>(setReset_, modeThreeMask());
+    case 0xE: return Combine<2>(setReset_, modeThreeMask());
+    case 0xF: return Combine<3>(setReset_, modeThreeMask());
+    default: return latch_;  // write mode 1
+  }
+}
+
+uint32_t VideoAdapter::WriteThroughPipeline(uint32_t address, uint8_t value) {
+  const auto [offset, word] = PipelineStore(address, value);
+  if (offset != noWord) Store(offset, word);
+  return offset;
+}
+
+std::pair<uint32_t, uint32_t> VideoAdapter::PipelineStore(uint32_t address, uint8_t value) const {
+  uint32_t a = address - windowStart_;
+  if (a >= windowSize_) return {noWord, 0};
+  a += writeRule_.bankOffset;
+  const uint32_t offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
+  const uint32_t planes = addressPlanes_[a & 3u] & ExpandPlanes(sequencer_.Written(vga::srMapMask));
+  return {offset, Merged(offset, WritePipeline(value), planes)};
+}
+
 void VideoAdapter::ZeroLinear(uint32_t start, uint32_t count) {
   for (uint32_t word = start / 4; word < (start + count) / 4;) {
     // Up to the end of display memory at a time, where the address wraps.
@@ -249,7 +303,7 @@ namespace {
 void VideoAdapter::CheckedWrite(uint32_t address, uint8_t value) {
   const auto [offset, word] = PipelineStore(address, value);
   const uint32_t latches = latch_;
-  const auto route = static_cast<unsigned>(writePath_.route);
+  const auto route = static_cast<unsigned>(LivePath().route);
   const uint32_t written = WriteRouted(address, value);
   const uint32_t stored = offset != noWord ? Load(offset) : 0;
   if (written != offset || stored != word || latch_ != latches) {
@@ -303,7 +357,7 @@ void VideoAdapter::FillInBulk(uint32_t address, uint8_t value, uint32_t count) {
     std::fill(memory_.begin() + address, memory_.begin() + end, PlaneWord{WritePipeline(value)});
     return;
   }
-  if (ByteRouted(address, count) && writePath_.route == WriteRoute::packedByte) {
+  if (ByteRouted(address, count) && LivePath().route == WriteRoute::packedByte) {
     std::memset(byteBase_ + address, value, count);
     return;
   }
@@ -323,7 +377,7 @@ void VideoAdapter::FillInBulk(uint32_t address, uint8_t value, uint32_t count) {
 }
 
 void VideoAdapter::CopyInBulk(uint32_t address, const uint8_t* source, uint32_t count) {
-  if (ByteRouted(address, count) && writePath_.route == WriteRoute::packedByte) {
+  if (ByteRouted(address, count) && LivePath().route == WriteRoute::packedByte) {
     std::memcpy(byteBase_ + address, source, count);
     return;
   }
@@ -344,7 +398,7 @@ void VideoAdapter::FillWordsInBulk(uint32_t address, uint16_t word, uint32_t cou
   const uint32_t a = address - windowStart_;
   if (plain && WriteAddressing() == Addressing::oddEven && (address & 1u) == 0 && (writeRule_.bankOffset & 1u) == 0 &&
       a < windowSize_ && 2 * count <= windowSize_ - a) {
-    const uint32_t planes = (addressPlanes_[0] | addressPlanes_[1]) & writePlanes_;
+    const uint32_t planes = (addressPlanes_[0] | addressPlanes_[1]) & ExpandPlanes(sequencer_.Written(srMapMask));
     const uint32_t result = (Replicate(low) & addressPlanes_[0]) | (Replicate(high) & addressPlanes_[1]);
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t offset = ((a + writeRule_.bankOffset + 2 * i) & ~1u) & planeMask_;

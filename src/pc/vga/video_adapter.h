@@ -155,12 +155,12 @@ class VideoAdapter final : public PortDevice {
   uint32_t WritePipeline(uint8_t value) const;
 
   // ---- How a CPU write is carried out ----
-  // One route is live at a time. It is chosen when a register it depends on changes,
-  // never tested on the write itself: PlanWritePaths works out, for the registers that
-  // change rarely (GR01, GR03, SR04, GR06, the Miscellaneous Output register, the
-  // chipset's mapping, SR02 in the byte-addressed modes), the route of each kind of
-  // write; ChooseWritePath picks the live one whenever GR05 or GR08 changes, which they
-  // do with every planar pixel.
+  // One route is live at a time. PlanWritePaths works out, when a register that changes
+  // rarely changes (GR01, GR03, SR04, GR06, the Miscellaneous Output register, the
+  // chipset's mapping), the route of each kind of write and the window addresses it
+  // covers. LivePath picks among them at the write from the registers that change with
+  // every pixel (GR05, GR08, SR02), so that writing one of those is a single store, and
+  // after a run of register writes with constant values the compiler settles the route.
   enum class WriteRoute : uint32_t {
     pipeline,      // address decoding and the whole pipeline
     planes,        // the byte as it stands to the planes the Map Mask enables, at plane offset A
@@ -173,13 +173,14 @@ class VideoAdapter final : public PortDevice {
     uint32_t limit;  // window addresses below it take the route, the others the pipeline
   };
   static constexpr WritePath pipelinePath_{WriteRoute::pipeline, 0};
-  static constexpr WritePath ModeTwoPath(uint32_t limit) { return {WriteRoute::writeModeTwo, limit}; }
   void PlanWritePaths();
-  void ChooseWritePath();
+  WritePath LivePath() const;
+  bool EveryPlane() const { return (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu; }
   static constexpr uint32_t noWord = ~0u;
   // Each returns the plane offset whose word it changed, or noWord, for the checking build.
   uint32_t WriteRouted(uint32_t address, uint8_t value);
-  uint32_t WriteThroughPipeline(uint32_t address, uint8_t value);
+  // Out of line: the routes cover the writes of the pixel loops.
+  [[gnu::cold]] uint32_t WriteThroughPipeline(uint32_t address, uint8_t value);
   // The word the pipeline leaves at the plane offset of window address A, and that offset
   // (noWord outside the window).
   std::pair<uint32_t, uint32_t> PipelineStore(uint32_t address, uint8_t value) const;
@@ -200,8 +201,9 @@ class VideoAdapter final : public PortDevice {
   void FillWordsInBulk(uint32_t address, uint16_t word, uint32_t count);
   // Whether count bytes from window address on take the live byte route.
   bool ByteRouted(uint32_t address, uint32_t count) const {
-    return (writePath_.route == WriteRoute::packedByte || writePath_.route == WriteRoute::chainedByte) &&
-           count <= writePath_.limit && address <= writePath_.limit - count;
+    const WritePath path = LivePath();
+    return (path.route == WriteRoute::packedByte || path.route == WriteRoute::chainedByte) && count <= path.limit &&
+           address <= path.limit - count;
   }
 #ifdef VELMO_CHECK_WRITE_PATH
   // Carries out the write by the live route and stops the process unless it stored exactly
@@ -273,14 +275,11 @@ class VideoAdapter final : public PortDevice {
   uint32_t byteWindow_ = 0;
   uint32_t chain4Spread_ = 0;  // ~3 in chain-4, 0 when packed
   uint8_t* byteBase_ = nullptr;  // linear byte of window address 0, the bank added
-  // What PlanWritePaths worked out: the route of write mode 0 with the whole bit mask, and
-  // the addresses below which write mode 2 takes its own (0: none, the pipeline). The
-  // live route is a value of its own, so that after a GR05 or GR08 write of a constant
-  // the compiler knows it.
+  // What PlanWritePaths worked out: the route of write mode 0 with the whole bit mask (a
+  // byte route when every plane is enabled), and the addresses below which write mode 2
+  // takes its own (0: none, the pipeline).
   WritePath plainPath_ = pipelinePath_;
   uint32_t modeTwoLimit_ = 0;
-  WritePath writePath_ = pipelinePath_;
-  uint32_t writePlanes_ = ~0u;  // the planes the Map Mask enables, as a word mask
 };
 
 // ---- Inline hot paths -------------------------------------------------------------
@@ -322,8 +321,6 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
         bytesAltered_ = enableSetReset_ | graphics_[grDataRotate];
         return PlanWritePaths();
       case grColorCompare: colorCompare_ = ExpandPlanes(value); return;
-      case grMode:
-      case grBitMask: return ChooseWritePath();
       case grDataRotate: {
         rotateCount_ = Bits<0, 3>(value);
         const unsigned function = Bits<3, 2>(value);
@@ -334,44 +331,34 @@ inline void VideoAdapter::UpdateDerived(RegisterFileId file, uint8_t index) {
       }
       case grMiscellaneous: return Remap();
       case grColorDontCare: colorDontCare_ = ExpandPlanes(value); return;
-      default: return;  // GR04 is read as it stands
+      default: return;  // GR04, GR05 and GR08 are read as they stand
     }
   }
-  if (file != RegisterFileId::sequencer) return;
-  if (index == srMapMask) {
-    writePlanes_ = ExpandPlanes(sequencer_.Written(srMapMask));
-    if (byteWindow_ != 0) PlanWritePaths();
-  }
-  if (index == srMemoryMode) Remap();
+  if (file == RegisterFileId::sequencer && index == srMemoryMode) Remap();  // SR02 is read as it stands
 }
 
 // The rule of which write takes which route, for the registers that change rarely. The
 // planar routes take the Map Mask at each write; a byte route needs every plane enabled,
-// so SR02 counts among those registers in chain-4 and packed modes only.
+// which LivePath checks.
 inline void VideoAdapter::PlanWritePaths() {
   const bool asWritten = bytesAltered_ == 0;  // no set/reset, rotation or function
   const uint32_t direct = writeRule_.directLimit;
   plainPath_ = asWritten && direct != 0 ? WritePath{WriteRoute::planes, direct} : pipelinePath_;
-  const bool everyPlane = (sequencer_.Written(vga::srMapMask) & 0x0Fu) == 0x0Fu;
-  if (asWritten && everyPlane && byteWindow_ != 0) {
+  if (asWritten && byteWindow_ != 0) {
     plainPath_ = {chain4Spread_ != 0 ? WriteRoute::chainedByte : WriteRoute::packedByte, byteWindow_};
   }
   // Write mode 2 takes neither set/reset nor rotation: only the function matters.
   const bool replaces = vga::Bits<3, 2>(graphics_.Written(vga::grDataRotate)) == 0;
   modeTwoLimit_ = replaces ? direct : 0;
-  ChooseWritePath();
 }
 
 // The live route, from the registers that change with every pixel.
-inline void VideoAdapter::ChooseWritePath() {
+[[gnu::always_inline]] inline VideoAdapter::WritePath VideoAdapter::LivePath() const {
   const unsigned mode = vga::Bits<0, 2>(graphics_.Written(vga::grMode));
-  if (mode == 0 && graphics_.Written(vga::grBitMask) == 0xFFu) {
-    writePath_ = plainPath_;
-  } else if (mode == 2) {
-    writePath_ = ModeTwoPath(modeTwoLimit_);
-  } else {
-    writePath_ = pipelinePath_;
-  }
+  if (mode == 2) return {WriteRoute::writeModeTwo, modeTwoLimit_};
+  if (mode != 0 || graphics_.Written(vga::grBitMask) != 0xFFu) return pipelinePath_;
+  if (plainPath_.route != WriteRoute::planes && !EveryPlane()) return pipelinePath_;
+  return plainPath_;
 }
 
 inline VideoAdapter::AccessRule VideoAdapter::RuleFor(Addressing addressing, uint32_t bankOffset) const {
@@ -416,45 +403,6 @@ inline void VideoAdapter::RecomputeAddressing() {
   }
 }
 
-template <unsigned Function>
-inline uint32_t VideoAdapter::Alu(uint32_t data) const {
-  if constexpr (Function == 1) return data & latch_;
-  if constexpr (Function == 2) return data | latch_;
-  if constexpr (Function == 3) return data ^ latch_;
-  return data;
-}
-
-template <unsigned Function>
-inline uint32_t VideoAdapter::Combine(uint32_t data, uint32_t mask) const {
-  return (Alu<Function>(data) & mask) | (latch_ & ~mask);
-}
-
-// One dispatch on write mode and ALU function together.
-inline uint32_t VideoAdapter::WritePipeline(uint8_t value) const {
-  const uint32_t bitMask = Replicate(graphics_.Written(vga::grBitMask));
-  const auto modeZeroData = [this, value] {
-    return (Replicate(Rotate(value)) & ~enableSetReset_) | (setReset_ & enableSetReset_);
-  };
-  const auto modeThreeMask = [this, value, bitMask] { return bitMask & Replicate(Rotate(value)); };
-  const unsigned operation = writeOperations_[vga::Bits<0, 2>(graphics_.Written(vga::grMode))];
-  // Write mode 2 with the plain replace function is the planar pixel path: tested first.
-  if (operation == 0x8) [[likely]] return Combine<0>(ExpandPlanes(value), bitMask);
-  switch (operation) {
-    case 0x0: return Combine<0>(modeZeroData(), bitMask);
-    case 0x1: return Combine<1>(modeZeroData(), bitMask);
-    case 0x2: return Combine<2>(modeZeroData(), bitMask);
-    case 0x3: return Combine<3>(modeZeroData(), bitMask);
-    case 0x9: return Combine<1>(ExpandPlanes(value), bitMask);
-    case 0xA: return Combine<2>(ExpandPlanes(value), bitMask);
-    case 0xB: return Combine<3>(ExpandPlanes(value), bitMask);
-    case 0xC: return Combine<0>(setReset_, modeThreeMask());
-    case 0xD: return Combine<1>(setReset_, modeThreeMask());
-    case 0xE: return Combine<2>(setReset_, modeThreeMask());
-    case 0xF: return Combine<3>(setReset_, modeThreeMask());
-    default: return latch_;  // write mode 1
-  }
-}
-
 inline uint8_t VideoAdapter::ReadMemory(uint32_t address) {
   const uint8_t mode = graphics_.Written(vga::grMode);
   const unsigned oddEven = vga::Bits<4, 1>(mode);
@@ -493,11 +441,12 @@ inline uint8_t VideoAdapter::FromLatches(uint8_t mode, unsigned plane) const {
 }
 
 [[gnu::always_inline]] inline uint32_t VideoAdapter::WriteRouted(uint32_t address, uint8_t value) {
-  if (address < writePath_.limit) [[likely]] {
+  const WritePath path = LivePath();
+  if (address < path.limit) [[likely]] {
     // Write mode 2 follows a GR05 write, so its test is settled when the code is compiled;
     // the others are tested in the order of the work around them (a super-VGA pixel has
     // the least).
-    const WriteRoute route = writePath_.route;
+    const WriteRoute route = path.route;
     if (route == WriteRoute::packedByte) return StoreByte(address, value);
     if (route == WriteRoute::planes) return WritePlanesAsTheyStand(address, value);
     if (route == WriteRoute::chainedByte) return StoreByte(LinearByteOf(address), value);
@@ -508,8 +457,8 @@ inline uint8_t VideoAdapter::FromLatches(uint8_t mode, unsigned plane) const {
 
 [[gnu::always_inline]] inline uint32_t VideoAdapter::WriteModeTwo(uint32_t offset, uint8_t value) {
   const uint32_t bitMask = Replicate(graphics_.Written(vga::grBitMask));
-  const uint32_t result = latch_ ^ ((ExpandPlanes(value) ^ latch_) & bitMask);
-  Store(offset, Merged(offset, result, writePlanes_));
+  const uint32_t result = (latch_ & ~bitMask) | (ExpandPlanes(value) & bitMask);
+  Store(offset, EveryPlane() ? result : Merged(offset, result, ExpandPlanes(sequencer_.Written(vga::srMapMask))));
   return offset;
 }
 
@@ -523,21 +472,6 @@ inline uint8_t VideoAdapter::FromLatches(uint8_t mode, unsigned plane) const {
     Store(offset, Merged(offset, Replicate(value), ExpandPlanes(mapMask)));
   }
   return offset;
-}
-
-[[gnu::always_inline]] inline uint32_t VideoAdapter::WriteThroughPipeline(uint32_t address, uint8_t value) {
-  const auto [offset, word] = PipelineStore(address, value);
-  if (offset != noWord) Store(offset, word);
-  return offset;
-}
-
-inline std::pair<uint32_t, uint32_t> VideoAdapter::PipelineStore(uint32_t address, uint8_t value) const {
-  uint32_t a = address - windowStart_;
-  if (a >= windowSize_) return {noWord, 0};
-  a += writeRule_.bankOffset;
-  const uint32_t offset = ((a & writeRule_.offsetAnd) >> writeRule_.offsetShift) & planeMask_;
-  const uint32_t planes = addressPlanes_[a & 3u] & ExpandPlanes(sequencer_.Written(vga::srMapMask));
-  return {offset, Merged(offset, WritePipeline(value), planes)};
 }
 
 }  // namespace pc
