@@ -6,7 +6,7 @@
 #include "pc/cpu.h"
 #include "pc/port_bus.h"
 #include "pc/system_memory.h"
-#include "pc/vga/video_adapter.h"
+#include "pc/vga/pipeline.h"
 
 namespace pc {
 
@@ -20,7 +20,7 @@ struct CurrentDevices {
   PortBus* bus = nullptr;
   PortBus::Recorder* recorder = nullptr;
   Cpu* cpu = nullptr;
-  VideoAdapter* video = nullptr;
+  VgaPipeline* video = nullptr;
   SystemMemory* memory = nullptr;
 };
 inline CurrentDevices current;
@@ -36,8 +36,8 @@ inline void Record(BusAccess::Kind kind, uint16_t port, uint16_t value, uint8_t 
   current.recorder->Record({kind, port, value, width, current.cpu->InterruptsEnabled()});
 }
 inline bool InWindow(uint16_t segment, uint16_t offset, uint32_t bytes) {
-  const uint32_t window = Linear(segment, offset) - VideoAdapter::windowBase;
-  return offset + bytes <= 0x10000 && window < VideoAdapter::windowBytes && bytes <= VideoAdapter::windowBytes - window;
+  const uint32_t window = Linear(segment, offset) - VgaPipeline::windowBase;
+  return offset + bytes <= 0x10000 && window < VgaPipeline::windowBytes && bytes <= VgaPipeline::windowBytes - window;
 }
 inline void Write8(uint16_t port, uint8_t value) {
   if (InVideoPorts(port)) return current.video->WritePort(port, value);
@@ -71,8 +71,8 @@ inline void Enable() { detail::current.cpu->SetInterruptsEnabled(true); }
 
 inline uint8_t Peekb(uint16_t segment, uint16_t offset) {
   const uint32_t linear = detail::Linear(segment, offset);
-  if (linear - VideoAdapter::windowBase < VideoAdapter::windowBytes) {
-    return detail::current.video->ReadMemory(linear - VideoAdapter::windowBase);
+  if (linear - VgaPipeline::windowBase < VgaPipeline::windowBytes) {
+    return detail::current.video->ReadMemory(linear - VgaPipeline::windowBase);
   }
   return detail::current.memory->Read(linear);
 }
@@ -80,8 +80,8 @@ inline uint8_t Peekb(uint16_t segment, uint16_t offset) {
 // Forced inline, as Outport: the video driver's row loops are made of these writes.
 [[gnu::always_inline]] inline void Pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
   const uint32_t linear = detail::Linear(segment, offset);
-  if (linear - VideoAdapter::windowBase < VideoAdapter::windowBytes) {
-    return detail::current.video->WriteMemory(linear - VideoAdapter::windowBase, value);
+  if (linear - VgaPipeline::windowBase < VgaPipeline::windowBytes) {
+    return detail::current.video->WriteMemory(linear - VgaPipeline::windowBase, value);
   }
   detail::current.memory->Write(linear, value);
 }
@@ -103,14 +103,14 @@ inline void Poke(uint16_t segment, uint16_t offset, uint16_t value) {
 // whole, which stores it in bulk where it can; anything else goes byte by byte.
 inline void Pokeblock(uint16_t segment, uint16_t offset, const uint8_t* source, uint16_t count) {
   if (detail::InWindow(segment, offset, count)) {
-    return detail::current.video->CopyMemory(detail::Linear(segment, offset) - VideoAdapter::windowBase, source, count);
+    return detail::current.video->CopyMemory(detail::Linear(segment, offset) - VgaPipeline::windowBase, source, count);
   }
   for (uint16_t i = 0; i < count; ++i) Pokeb(segment, static_cast<uint16_t>(offset + i), source[i]);
 }
 
 inline void Pokefill(uint16_t segment, uint16_t offset, uint16_t value, uint16_t count) {
   if (detail::InWindow(segment, offset, 2u * count)) {
-    return detail::current.video->FillWords(detail::Linear(segment, offset) - VideoAdapter::windowBase, value, count);
+    return detail::current.video->FillWords(detail::Linear(segment, offset) - VgaPipeline::windowBase, value, count);
   }
   for (uint16_t i = 0; i < count; ++i) Poke(segment, static_cast<uint16_t>(offset + 2 * i), value);
 }

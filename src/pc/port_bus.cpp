@@ -1,6 +1,6 @@
 #include "pc/port_bus.h"
 
-#include "pc/vga/video_adapter.h"
+#include "pc/vga/pipeline.h"
 
 namespace pc {
 

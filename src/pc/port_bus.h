@@ -9,7 +9,7 @@
 
 namespace pc {
 
-class VideoAdapter;
+class VgaPipeline;
 
 class PortDevice {
  public:
@@ -44,7 +44,7 @@ class PortBus {
  public:
   static constexpr uint16_t videoFirst = 0x3B0, videoLast = 0x3DF;
 
-  void AttachVideo(VideoAdapter* video) { video_ = video; }
+  void AttachVideo(VgaPipeline* video) { video_ = video; }
   // A device claims ports outside the display adapter's range (or, for a super-VGA
   // chip, any port the adapter does not decode itself).
   void Claim(PortRange range, PortDevice& device);
@@ -108,7 +108,7 @@ class PortBus {
     PortRange range;
     PortDevice* device;
   };
-  VideoAdapter* video_ = nullptr;
+  VgaPipeline* video_ = nullptr;
   std::vector<Claimed> claimed_;
   std::vector<UnclaimedAccess> unclaimed_;
   Recorder recorder_;

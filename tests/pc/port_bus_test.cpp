@@ -6,6 +6,7 @@
 
 #include "machine_fixture.h"
 #include "pc/port_bus.h"
+#include "pc/vga/video_adapter.h"
 
 namespace pc::test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "pc/vga/video_adapter.h"
 #include "svga_fixture.h"
 #include "video/pixels.h"
 #include "video/svga_chipsets.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "pc/svga/boards.h"
+#include "pc/vga/video_adapter.h"
 #include "svga_fixture.h"
 #include "video/modeset.h"
 #include "video/pixels.h"

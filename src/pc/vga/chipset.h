@@ -45,24 +45,13 @@
 
 #include "pc/machine.h"
 #include "pc/port_bus.h"
+#include "pc/vga/pipeline.h"
 
 namespace pc {
 
 struct Registers;
 class VideoAdapter;
 class VideoBios;
-
-// The register set a board is built on.
-enum class VideoFamily { ega, vga };
-
-enum class RegisterFileId : uint8_t { sequencer, graphics, crtc, attribute };
-
-struct BankMapping {
-  uint32_t readOffset = 0;   // bytes added to CPU reads inside the window
-  uint32_t writeOffset = 0;  // bytes added to CPU writes inside the window
-  bool packed = false;       // linear addressing of display memory (see above)
-  bool operator==(const BankMapping&) const = default;
-};
 
 // A picture of one byte per pixel, row after row.
 struct PackedDisplay {

@@ -22,10 +22,11 @@ constexpr unsigned Bits(uint8_t value) {
   return (value >> First) & ((1u << Count) - 1u);
 }
 
-// Values are held as written (the mask applies on reading), in 32-bit cells: a store to
-// an 8-bit cell may alias any object for the compiler, which would then reload every
-// pointer of the port and memory fast path, and a 32-bit cell takes a constant in one
-// instruction.
+// Values are held as written (the mask applies on reading), in 32-bit cells of plain
+// arrays: a store to an 8-bit cell may alias any object for the compiler, which would then
+// reload every pointer of the port and memory fast path; the elements of a plain array
+// member it tells apart from display memory, those of a std::array (reached through
+// operator[]) it does not; and a 32-bit cell takes a constant in one instruction.
 template <std::size_t Count>
 class RegisterFile {
  public:
