@@ -12,7 +12,8 @@
 
 LzwDecoder lzwDecoder;
 CodeTable* codeTable = nullptr;
-uint8_t outputStack[codeTableSize + pieceBytes];
+uint8_t decodedBytes[decodedLimit + codeTableSize + pieceBytes];
+uint32_t stringPosition[codeTableSize + 2];
 RowHandler rowHandler = Renderscanline;
 
 namespace {
@@ -23,12 +24,12 @@ constexpr int largestCodeSize = 11;  // the roots and the two special codes must
 constexpr int subBlockSize = 255;
 // The bit reader loads 8 bytes at a time and may stand 8 bytes past the data.
 constexpr int readSlack = 16;
-constexpr uint16_t discardSize = 4096;
-// Strings longer than this are spelt aside.
-constexpr uint32_t longString = 64;
-
-// Pixels beyond the image's last row land here and are dropped.
-uint8_t discardRow[discardSize];
+// Strings longer than this are copied from their earlier place in the stream.
+constexpr uint32_t longString = 2 * pieceBytes;
+// Bytes before the row being written that stay when the stream moves back: more than
+// the longest string, so the previous code's string always stays.
+constexpr uint32_t keptBytes = 32 * 1024;
+static_assert(keptBytes > codeTableSize && keptBytes + UINT16_MAX < decodedLimit);
 
 uint32_t Length(uint32_t shape) { return shape & 0xFFF; }
 uint32_t Link(uint32_t shape) { return shape >> 12 & 0xFFF; }
@@ -53,60 +54,65 @@ uint64_t Load(const uint8_t* at) {
   }
 }
 
-void Startrow(LzwDecoder& decoder) {
-  if (decoder.rowsLeft == 0) {
-    decoder.writePosition = discardRow;
-    decoder.rowEnd = discardRow + discardSize;
-  } else {
-    decoder.writePosition = rowBuffer;
-    decoder.rowEnd = rowBuffer + gifImage.imageWidth;
-  }
+// Sets where the slow path next runs: the end of the row, or only the stream's limit
+// once every row has been handed on.
+void Setboundary(LzwDecoder& decoder) {
+  uint8_t* const limit = decodedBytes + decodedLimit;
+  decoder.boundary = decoder.rowsLeft == 0 ? limit : std::min(decoder.rowStart + gifImage.imageWidth, limit);
 }
 
-void Finishrow(LzwDecoder& decoder) {
+// Moves the row being written and the bytes before it back to the stream's start; the
+// strings that were further back are no longer held.
+void Moveback(LzwDecoder& decoder) {
+  const uint8_t* const from = std::min<const uint8_t*>(decoder.rowStart, decoder.writePosition - keptBytes);
+  const auto shift = static_cast<uint32_t>(from - decodedBytes);
+  std::memmove(decodedBytes, from, static_cast<size_t>(decoder.writePosition - from));
+  for (uint32_t& position : stringPosition) {
+    position = position != noPosition && position >= shift ? position - shift : noPosition;
+  }
+  decoder.previousPosition -= shift;
+  decoder.rowStart -= shift;
+  decoder.writePosition -= shift;
+}
+
+// The write position has reached the boundary: hands on every finished row, then moves
+// the stream back if it is near its end.
+[[gnu::noinline]] void Passboundary(LzwDecoder& decoder) {
   const GifImage& image = gifImage;
-  if (decoder.rowsLeft != 0) {
+  while (decoder.rowsLeft != 0 && decoder.writePosition - decoder.rowStart >= image.imageWidth) {
+    std::memcpy(rowBuffer, decoder.rowStart, image.imageWidth);
     const auto offset = static_cast<uint16_t>(decoder.currentRow - image.imageTop);
     const uint16_t pictureRow =
         image.interlaced ? static_cast<uint16_t>(image.imageTop + interleaveTable[offset]) : decoder.currentRow;
     rowHandler(rowBuffer, image.imageLeft, pictureRow, image.imageWidth);
     ++decoder.currentRow;
     --decoder.rowsLeft;
+    decoder.rowStart += image.imageWidth;
   }
-  Startrow(decoder);
+  if (decoder.rowsLeft == 0) decoder.rowStart = decoder.writePosition;  // what follows is dropped
+  if (decoder.writePosition >= decodedBytes + decodedLimit) Moveback(decoder);
+  Setboundary(decoder);
 }
 
-// A long string, or one that reaches the end of the row. Long strings come in runs where
-// each is the one before plus a byte (a run of one colour: grownFrom is the code it
-// extends) or the same again (a full table): such a string is spelt aside, and the one
-// spelt last serves the next. Other long strings go straight into the row where they fit.
-[[gnu::noinline]] void Emitaside(uint32_t code, uint32_t shape, uint64_t lastPiece, uint32_t grownFrom) {
-  LzwDecoder& decoder = lzwDecoder;
+// A long string: copied from where it was written last, a piece at a time where the copy
+// overlaps its source (the source's bytes repeat with the distance as period), or spelt
+// from the table when it is no longer held.
+[[gnu::noinline]] void Copystring(uint8_t* at, uint32_t code, uint32_t shape, uint64_t lastPiece) {
   const uint32_t length = Length(shape);
-  const auto aside = static_cast<uint32_t>(decoder.asideCode);
-  if (code == aside) {
-    // spelt already
-  } else if (grownFrom == aside) {
-    outputStack[length - 1] = static_cast<uint8_t>(lastPiece >> ((length - 1) % pieceBytes * 8));
-  } else if (grownFrom == noPreviousEntry && ((length - 1) | (pieceBytes - 1)) + 1 <
-                                                 static_cast<uint32_t>(decoder.rowEnd - decoder.writePosition)) {
-    Spell(*codeTable, decoder.writePosition, shape, lastPiece);
-    decoder.writePosition += length;
-    return;
+  const uint32_t position = stringPosition[code];
+  if (position == noPosition) {
+    Spell(*codeTable, at, shape, lastPiece);
   } else {
-    Spell(*codeTable, outputStack, shape, lastPiece);
+    const uint8_t* const from = decodedBytes + position;
+    uint8_t* to = at;
+    for (uint32_t left = length; left != 0;) {
+      const uint32_t piece = std::min(left, static_cast<uint32_t>(to - from));
+      std::memcpy(to, from, piece);
+      to += piece;
+      left -= piece;
+    }
   }
-  decoder.asideCode = static_cast<int16_t>(code);
-  const uint8_t* from = outputStack;
-  for (uint32_t left = length; left != 0;) {
-    const auto room = static_cast<uint32_t>(decoder.rowEnd - decoder.writePosition);
-    const uint32_t piece = std::min(left, room);
-    std::memcpy(decoder.writePosition, from, piece);
-    decoder.writePosition += piece;
-    from += piece;
-    left -= piece;
-    if (piece == room) Finishrow(decoder);
-  }
+  stringPosition[code] = static_cast<uint32_t>(at - decodedBytes);
 }
 
 void Freecodetable() {
@@ -129,7 +135,6 @@ void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
   decoder.nextCode = static_cast<int16_t>(clearCode + 1);
   decoder.widthLimit = static_cast<int16_t>(std::bit_ceil(clearCode + 3));
   decoder.previousCode = -1;
-  decoder.asideCode = -1;
 }
 
 // Decodes the bytes of one sub-block, followed by readSlack zero bytes; false once the
@@ -156,7 +161,8 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
   uint64_t bits = decoder.bitAccumulator;
   uint32_t bitCount = static_cast<uint32_t>(decoder.bitCount);
   uint8_t* out = decoder.writePosition;
-  uint8_t* rowEnd = decoder.rowEnd;
+  uint8_t* boundary = decoder.boundary;
+  uint8_t* previousAt = decodedBytes + decoder.previousPosition;
   const uint8_t* in = bytes;
   const uint8_t* const end = bytes + count;
 
@@ -166,7 +172,8 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     decoder.nextCode = static_cast<int16_t>(nextCode);
     decoder.widthLimit = static_cast<int16_t>(widthLimit);
     decoder.previousCode = previous == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous);
-    decoder.writePosition = out;  // rowEnd changes only with the global's
+    decoder.writePosition = out;
+    decoder.previousPosition = static_cast<uint32_t>(previousAt - decodedBytes);
   };
   // Tops the accumulator up to at least 56 bits, counting any slack bytes as well.
   const auto refill = [&]() __attribute__((always_inline)) {
@@ -182,6 +189,7 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     table.shape[nextCode] = used != 0 ? longer : (longer & ~(0xFFFU << 12)) | previous << 12;
     const uint32_t at = used * 8;
     table.lastPiece[nextCode] = (table.lastPiece[previous] & ~(uint64_t{0xFF} << at)) | uint64_t{z} << at;
+    stringPosition[nextCode] = static_cast<uint32_t>(previousAt - decodedBytes);
     ++nextCode;
     if (exactMask ? nextCode == widthLimit : nextCode > mask) [[unlikely]] {
       if (nextCode < codeTableSize) {
@@ -201,7 +209,6 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     bitCount -= width;
     uint32_t shape = table.shape[code];
     uint64_t lastPiece = table.lastPiece[code];
-    uint32_t grownFrom = noPreviousEntry;
     if (Length(shape) != 0) [[likely]] {
       add(Firstbyte(shape));
     } else if (code == static_cast<uint32_t>(decoder.endCode)) {
@@ -209,7 +216,6 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
     } else if (code == nextCode) {
       // Not in the table yet: the previous string plus its own first byte.
       add(Firstbyte(table.shape[previous]));
-      grownFrom = previous;
       shape = table.shape[code];
       lastPiece = table.lastPiece[code];
     } else if (code == static_cast<uint32_t>(decoder.clearCode)) {
@@ -226,18 +232,20 @@ bool Decodebytes(const uint8_t* bytes, uint32_t count) {
       Illegalcode();
     }
     previous = code;
-    // Straight into the row when the last piece's store stays inside it and the row
-    // does not end with this string.
     const uint32_t length = Length(shape);
-    if (((length - 1) | (pieceBytes - 1)) + 1 < static_cast<uint32_t>(rowEnd - out) && length <= longString)
-        [[likely]] {
+    if (length <= longString) [[likely]] {
       Spell(table, out, shape, lastPiece);
-      out += length;
     } else {
+      Copystring(out, code, shape, lastPiece);
+    }
+    previousAt = out;
+    out += length;
+    if (out >= boundary) [[unlikely]] {
       keep();
-      Emitaside(code, shape, lastPiece, grownFrom);
+      Passboundary(decoder);
       out = decoder.writePosition;
-      rowEnd = decoder.rowEnd;
+      boundary = decoder.boundary;
+      previousAt = decodedBytes + decoder.previousPosition;
     }
     return true;
   };
@@ -282,7 +290,10 @@ void Decoderaster() {
   const GifImage& image = gifImage;
   decoder.currentRow = image.imageTop;
   decoder.rowsLeft = image.imageWidth == 0 ? 0 : image.imageHeight;
-  Startrow(decoder);
+  decoder.writePosition = decodedBytes;
+  decoder.rowStart = decodedBytes;
+  decoder.previousPosition = 0;
+  Setboundary(decoder);
   lastRenderedRow = 10000;
   lastRenderedScreenRow = 10000;
   decoder.bitAccumulator = 0;

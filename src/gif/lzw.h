@@ -36,9 +36,12 @@ struct LzwDecoder {
   int16_t bitCount = 0;
   uint16_t currentRow = 0;      // imageTop + rows finished
   uint16_t rowsLeft = 0;        // rows still to hand on; excess pixel data is dropped
-  uint8_t* writePosition = nullptr;
-  uint8_t* rowEnd = nullptr;    // one past the last byte of the row being written
-  int16_t asideCode = -1;       // the code whose string outputStack holds, -1 for none
+  uint8_t* writePosition = nullptr;  // in decodedBytes
+  uint8_t* rowStart = nullptr;       // the first byte of the row being written
+  // Once writePosition reaches it, rows are handed on or the stream moves back: the
+  // row's end or the stream's limit, whichever comes first.
+  uint8_t* boundary = nullptr;
+  uint32_t previousPosition = 0;  // where the previous code's string starts in decodedBytes
 };
 extern LzwDecoder lzwDecoder;
 
@@ -48,9 +51,15 @@ using RowHandler = void (*)(const uint8_t* rowBuffer, uint16_t imageLeft, uint16
                             uint16_t imageWidth);
 extern RowHandler rowHandler;
 extern CodeTable* codeTable;  // far heap, only during Decoderaster
-// Long strings and those that do not fit in what is left of the row are spelt out here
-// first; the longest fits, with the slack of its last piece.
-extern uint8_t outputStack[codeTableSize + pieceBytes];
+// The image's decoded bytes as one stream, each string written after the one before;
+// finished rows are copied out to rowBuffer. A long string is copied from where it was
+// written before, while that is still held. When the stream nears the end it moves back
+// to the start with the row being written and the bytes just before it.
+constexpr uint32_t decodedLimit = 160 * 1024;
+extern uint8_t decodedBytes[decodedLimit + codeTableSize + pieceBytes];
+// Where in decodedBytes each entry's string was written last; noPosition: no longer held.
+constexpr uint32_t noPosition = UINT32_MAX;
+extern uint32_t stringPosition[codeTableSize + 2];
 
 // Decodes the current image's raster data; returns at the end code, at a zero-length or
 // missing sub-block, or when a key is waiting (then stopDisplay is set).

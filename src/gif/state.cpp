@@ -18,6 +18,7 @@ void Resetgifstate() {
   saveArea = nullptr;
   visibleTop = visibleBottom = visibleLeft = visibleRight = 0;
   for (uint8_t& byte : screenLine) byte = 0;
-  for (uint8_t& byte : outputStack) byte = 0;
+  for (uint8_t& byte : decodedBytes) byte = 0;
+  for (uint32_t& position : stringPosition) position = 0;
   displayGeometry = DisplayGeometry{};
 }
