@@ -12,7 +12,7 @@
 
 LzwDecoder lzwDecoder;
 CodeTable* codeTable = nullptr;
-uint8_t decodedBytes[decodedLimit + codeTableSize + pieceBytes];
+uint8_t decodedBytes[decodedLimit + codeTableSize + copyBytes];
 uint32_t stringPosition[codeTableSize + 2];
 RowHandler rowHandler = Renderscanline;
 
@@ -94,25 +94,28 @@ void Moveback(LzwDecoder& decoder) {
   Setboundary(decoder);
 }
 
-// A long string: copied from where it was written last, a piece at a time where the copy
-// overlaps its source (the source's bytes repeat with the distance as period), or spelt
-// from the table when it is no longer held.
+// A long string: copied from where it was written last, or spelt from the table when
+// that is no longer held. The copy may overlap its source, whose bytes then repeat with
+// the distance as period: pieces are copied from a whole number of periods back, at
+// least a piece, and the bytes before the first such piece one at a time.
 [[gnu::noinline]] void Copystring(uint8_t* at, uint32_t code, uint32_t shape, uint64_t lastPiece) {
   const uint32_t length = Length(shape);
   const uint32_t position = stringPosition[code];
+  stringPosition[code] = static_cast<uint32_t>(at - decodedBytes);
   if (position == noPosition) {
     Spell(*codeTable, at, shape, lastPiece);
-  } else {
-    const uint8_t* const from = decodedBytes + position;
-    uint8_t* to = at;
-    for (uint32_t left = length; left != 0;) {
-      const uint32_t piece = std::min(left, static_cast<uint32_t>(to - from));
-      std::memcpy(to, from, piece);
-      to += piece;
-      left -= piece;
-    }
+    return;
   }
-  stringPosition[code] = static_cast<uint32_t>(at - decodedBytes);
+  const uint8_t* const from = decodedBytes + position;
+  const auto period = static_cast<uint32_t>(at - from);
+  const uint32_t back = period >= copyBytes ? period : (copyBytes + period - 1) / period * period;
+  uint32_t done = 0;
+  for (; done < back - period && done < length; ++done) at[done] = from[done];
+  for (; done < length; done += copyBytes) {
+    uint8_t piece[copyBytes];
+    std::memcpy(piece, at + done - back, copyBytes);
+    std::memcpy(at + done, piece, copyBytes);
+  }
 }
 
 void Freecodetable() {

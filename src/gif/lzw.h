@@ -55,8 +55,10 @@ extern CodeTable* codeTable;  // far heap, only during Decoderaster
 // finished rows are copied out to rowBuffer. A long string is copied from where it was
 // written before, while that is still held. When the stream nears the end it moves back
 // to the start with the row being written and the bytes just before it.
+// Long strings are copied in pieces of copyBytes, the last of which may run past the end.
 constexpr uint32_t decodedLimit = 160 * 1024;
-extern uint8_t decodedBytes[decodedLimit + codeTableSize + pieceBytes];
+constexpr int copyBytes = 2 * pieceBytes;
+extern uint8_t decodedBytes[decodedLimit + codeTableSize + copyBytes];
 // Where in decodedBytes each entry's string was written last; noPosition: no longer held.
 constexpr uint32_t noPosition = UINT32_MAX;
 extern uint32_t stringPosition[codeTableSize + 2];
