@@ -125,9 +125,19 @@ void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int a
 
 // Each layout's row writer is a function of its own, kept out of Writescanline, so that the
 // compiler inlines one pixel loop at a time with all its register and memory traffic.
+// The planar row goes a display byte at a time where it can: the eight pixels of a byte,
+// written in turn, have one offset and constant masks, so the compiler carries each
+// pixel's display-memory word to the next pixel's read in a register.
 [[gnu::noinline]] void Writeplanar(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
   Writeclipped(first, last, row, planar::width, planar::height, [&](int16_t from, int16_t to) {
-    for (int16_t x = from; x <= to; ++x) Putplanarpixel(x, row, buffer[x]);
+    int16_t x = from;
+    for (; x <= to && (x & 7) != 0; ++x) Putplanarpixel(x, row, buffer[x]);
+    for (; to - x >= 7; x = static_cast<int16_t>(x + 8)) {
+      const uint16_t offset = planar::Offset(x, row);
+#pragma GCC unroll 8
+      for (int bit = 0; bit < 8; ++bit) Putplanarbit(offset, static_cast<uint8_t>(0x80 >> bit), buffer[x + bit]);
+    }
+    for (; x <= to; ++x) Putplanarpixel(x, row, buffer[x]);
   });
 }
 

@@ -61,21 +61,25 @@ inline uint8_t Readplanarpixel(int16_t x, int16_t row) {
   return result;
 }
 
-// The write of one pixel known to be inside 640 x 480.
-[[gnu::always_inline]] inline void Putplanarpixel(int16_t x, int16_t row, uint8_t colour) {
-  const uint16_t offset = planar::Offset(x, row);
+// The write of the pixel of bit mask in the byte at offset.
+[[gnu::always_inline]] inline void Putplanarbit(uint16_t offset, uint8_t mask, uint8_t colour) {
   // Write mode 2 spreads colour bit p over plane p at the masked bit; the latches,
   // loaded by the read, keep the byte's other seven pixels.
   pc::Outportb(graphicsIndex, graphicsMode);
   pc::Outportb(graphicsData, 0x02);
   pc::Outportb(graphicsIndex, graphicsBitMask);
-  pc::Outportb(graphicsData, planar::Mask(x));
+  pc::Outportb(graphicsData, mask);
   static_cast<void>(pc::Peekb(videoSegment, offset));
   pc::Pokeb(videoSegment, offset, colour);
   pc::Outportb(graphicsIndex, graphicsMode);
   pc::Outportb(graphicsData, 0x00);
   pc::Outportb(graphicsIndex, graphicsBitMask);
   pc::Outportb(graphicsData, 0xFF);
+}
+
+// The write of one pixel known to be inside 640 x 480.
+[[gnu::always_inline]] inline void Putplanarpixel(int16_t x, int16_t row, uint8_t colour) {
+  Putplanarbit(planar::Offset(x, row), planar::Mask(x), colour);
 }
 
 inline void Writeplanarpixel(int16_t x, int16_t row, uint8_t colour) {

@@ -124,15 +124,15 @@ class VgaPipeline : public PortDevice {
   // The byte a read returns from the latches: plane's byte, or the colour compare.
   uint8_t FromLatches(uint8_t mode, unsigned plane) const;
 
-  uint32_t Load(uint32_t offset) const { return memory_[offset].planes; }
-  void Store(uint32_t offset, uint32_t planes) { memory_[offset].planes = planes; }
+  uint32_t Load(uint32_t offset) const { return words_[offset].planes; }
+  void Store(uint32_t offset, uint32_t planes) { words_[offset].planes = planes; }
   // The linear display-memory byte of a chain-4 or packed address, from byteBase_: chain-4
   // puts byte A at plane offset A & ~3, so its linear byte 4 (A & ~3) + (A & 3) is A + 3 (A & ~3).
   uint32_t LinearByteOf(uint32_t a) const { return a + (a & chain4Spread_) * 3; }
   // Plane p of a word is its byte p in memory (little-endian words).
   static_assert(std::endian::native == std::endian::little);
   void StorePlaneByte(uint32_t offset, unsigned plane, uint8_t value) {
-    reinterpret_cast<uint8_t*>(memory_.data())[4 * offset + plane] = value;
+    reinterpret_cast<uint8_t*>(words_)[4 * offset + plane] = value;
   }
   static uint32_t Replicate(uint8_t value) { return value * 0x01010101u; }
   static uint32_t ExpandPlanes(unsigned bits) { return expandPlanes_[bits & 0x0Fu]; }
@@ -155,7 +155,7 @@ class VgaPipeline : public PortDevice {
   enum class WriteRoute : uint32_t {
     pipeline,      // address decoding and the whole pipeline
     planes,        // the byte as it stands to the planes the Map Mask enables, at plane offset A
-    writeModeTwo,  // write mode 2, replace: the colour's planes under the bit mask, the latches elsewhere
+    writeModeTwo,  // write mode 2, replace, every plane enabled: the colour under the bit mask, the latches elsewhere
     packedByte,    // one byte at linear byte A from byteBase_
     chainedByte,   // one byte at the chain-4 linear byte of A from byteBase_
   };
@@ -179,7 +179,7 @@ class VgaPipeline : public PortDevice {
   uint32_t WriteModeTwo(uint32_t offset, uint8_t value);
   uint32_t StoreByte(uint32_t linear, uint8_t value) {
     byteBase_[linear] = value;
-    return static_cast<uint32_t>(byteBase_ + linear - reinterpret_cast<uint8_t*>(memory_.data())) / 4;
+    return static_cast<uint32_t>(byteBase_ + linear - reinterpret_cast<uint8_t*>(words_)) / 4;
   }
   // The word left at offset when the given planes take result and the others keep theirs.
   uint32_t Merged(uint32_t offset, uint32_t result, uint32_t planes) const {
@@ -228,6 +228,10 @@ class VgaPipeline : public PortDevice {
     friend bool operator==(const PlaneWord&, const PlaneWord&) = default;
   };
   ZeroedArray<PlaneWord> memory_;
+  // Its first word, a plain member: the compiler tells it apart from display memory, which
+  // it does not for the pointer inside ZeroedArray, and keeps it in a register across the
+  // stores of a pixel loop.
+  PlaneWord* words_ = memory_.data();
   uint32_t latch_ = 0;
 
   // Decoded state, kept current by UpdateDerived and Remap. The registers that change
@@ -314,8 +318,8 @@ inline void VgaPipeline::UpdateDerived(RegisterFileId file, uint8_t index) {
 }
 
 // The rule of which write takes which route, for the registers that change rarely. The
-// planar routes take the Map Mask at each write; a byte route needs every plane enabled,
-// which LivePath checks.
+// route of plain planar writes takes the Map Mask at each write; write mode 2's and the
+// byte routes need every plane enabled, which LivePath checks.
 inline void VgaPipeline::PlanWritePaths() {
   const bool asWritten = bytesAltered_ == 0;  // no set/reset, rotation or function
   const uint32_t direct = writeRule_.directLimit;
@@ -331,7 +335,7 @@ inline void VgaPipeline::PlanWritePaths() {
 // The live route, from the registers that change with every pixel.
 [[gnu::always_inline]] inline VgaPipeline::WritePath VgaPipeline::LivePath() const {
   const unsigned mode = vga::Bits<0, 2>(graphics_.Written(vga::grMode));
-  if (mode == 2) return {WriteRoute::writeModeTwo, modeTwoLimit_};
+  if (mode == 2) return EveryPlane() ? WritePath{WriteRoute::writeModeTwo, modeTwoLimit_} : pipelinePath_;
   if (mode != 0 || graphics_.Written(vga::grBitMask) != 0xFFu) return pipelinePath_;
   if (plainPath_.route != WriteRoute::planes && !EveryPlane()) return pipelinePath_;
   return plainPath_;
@@ -393,7 +397,7 @@ inline uint8_t VgaPipeline::FromLatches(uint8_t mode, unsigned plane) const {
 [[gnu::always_inline]] inline uint32_t VgaPipeline::WriteModeTwo(uint32_t offset, uint8_t value) {
   const uint32_t bitMask = Replicate(graphics_.Written(vga::grBitMask));
   const uint32_t result = (latch_ & ~bitMask) | (ExpandPlanes(value) & bitMask);
-  Store(offset, EveryPlane() ? result : Merged(offset, result, ExpandPlanes(sequencer_.Written(vga::srMapMask))));
+  Store(offset, result);
   return offset;
 }
 
