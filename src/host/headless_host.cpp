@@ -65,9 +65,12 @@ void HeadlessHost::WaitForKey(pc::Machine& machine) {
   // Keys pressed "at once" were there before the program blocked: no screen to show.
   if (PressImmediateKeys(machine)) return;
   if (snapshots_ || !outcome_.Over()) {
-    // The outcome and text snapshots need the cells only; the picture is drawn for a file.
+    // The outcome and text snapshots need the cells only; a picture is taken for a file,
+    // indexed for PNG files, drawn for an animated GIF (which compares frames' colours).
     pc::ScanOut screen = machine.Scanout(pc::ScanOutPicture::omitted);
-    if (!screen.text && (snapshots_ || (export_ && !outcome_.Over()))) screen = machine.Scanout();
+    if (!screen.text && (snapshots_ || (export_ && !outcome_.Over())))
+      screen = machine.Scanout(export_ && export_->RecordsDelays() ? pc::ScanOutPicture::drawn
+                                                                   : pc::ScanOutPicture::indexed);
     // An export run ends at the shell's first key wait after the command, before its snapshot.
     if (!outcome_.Over()) Watch(screen);
     std::string error;

@@ -1,5 +1,7 @@
 #include "host/indexed_colours.h"
 
+#include <algorithm>
+
 namespace host {
 namespace {
 
@@ -57,6 +59,29 @@ std::optional<Palette> IndexColours(const uint8_t* rgb, size_t rowBytes, int lef
     }
   }
   return palette;
+}
+
+Palette ReindexColours(const uint8_t* indices, const Palette& palette, int width, int height, uint8_t* out,
+                       size_t outStride) {
+  // Each index's place in the new palette, found once per index shown: by colour, since a
+  // palette may hold a colour twice.
+  static constexpr int unseen = -1;
+  std::array<int, 256> placeOf;
+  placeOf.fill(unseen);
+  Palette shown;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* to = out + static_cast<size_t>(y) * outStride;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t index = *indices++;
+      if (placeOf[index] == unseen) {
+        const auto same = std::find(shown.begin(), shown.end(), palette[index]);
+        placeOf[index] = static_cast<int>(same - shown.begin());
+        if (same == shown.end()) shown.push_back(palette[index]);
+      }
+      *to++ = static_cast<uint8_t>(placeOf[index]);
+    }
+  }
+  return shown;
 }
 
 std::optional<IndexedPixels> IndexColours(const uint8_t* rgb, size_t rowBytes, int left, int top, int width,

@@ -26,5 +26,10 @@ std::optional<IndexedPixels> IndexColours(const uint8_t* rgb, size_t rowBytes, i
 // The same with the indices written to indices, its rows indexStride apart.
 std::optional<Palette> IndexColours(const uint8_t* rgb, size_t rowBytes, int left, int top, int width, int height,
                                     uint8_t* indices, size_t indexStride);
+// A picture already indexed (width * height indices, row by row, into palette, which holds
+// every index used) the same way: its indices into the colours it shows, each colour once
+// in the order they first appear, written to out, its rows outStride apart.
+Palette ReindexColours(const uint8_t* indices, const Palette& palette, int width, int height, uint8_t* out,
+                       size_t outStride);
 
 }  // namespace host

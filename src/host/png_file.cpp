@@ -55,14 +55,21 @@ struct Rows {
 
 Rows Uninitialised(size_t size) { return {std::unique_ptr<uint8_t[]>(new uint8_t[size]), size}; }
 
-// The palette indices of the screen, indexed straight into the rows at 8 bits and packed
-// there to the bit depth (leftmost pixel in the high bits); nullopt beyond 256 colours.
+// The palette indices of the screen's colours (from its indexed picture or its rgb), put
+// straight into the rows at 8 bits and packed there to the bit depth (leftmost pixel in
+// the high bits); nullopt beyond 256 colours.
 std::optional<Palette> PaletteRows(const pc::ScanOut& screen, Rows& rows, int& bitDepth) {
   const auto width = static_cast<size_t>(screen.width), height = static_cast<size_t>(screen.height);
   rows = Uninitialised(height * (1 + width));
-  std::optional<Palette> palette =
-      IndexColours(screen.rgb.data(), width * 3, 0, 0, screen.width, screen.height, rows.bytes.get() + 1, 1 + width);
-  if (!palette) return std::nullopt;
+  std::optional<Palette> palette;
+  if (!screen.indices.empty()) {
+    palette = ReindexColours(screen.indices.data(), screen.palette, screen.width, screen.height, rows.bytes.get() + 1,
+                             1 + width);
+  } else {
+    palette = IndexColours(screen.rgb.data(), width * 3, 0, 0, screen.width, screen.height, rows.bytes.get() + 1,
+                           1 + width);
+    if (!palette) return std::nullopt;
+  }
   bitDepth = BitDepthFor(palette->size());
   // Packed rows are no longer than unpacked ones, so each lands at or before the one it is
   // packed from, and each byte is written after the indices it holds are read.

@@ -1,5 +1,6 @@
 #include "host/snapshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,8 +33,11 @@ std::string TextSnapshot(const pc::ScanOut& screen) {
 }
 
 bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& screen, std::string& error) {
-  if (screen.width <= 0 || screen.height <= 0 ||
-      screen.rgb.size() < static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height) * 3) {
+  const size_t pixels = static_cast<size_t>(std::max(screen.width, 0)) * static_cast<size_t>(std::max(screen.height, 0));
+  const bool indexed = !screen.indices.empty();
+  if (pixels == 0 || (indexed ? screen.indices.size() != pixels || screen.palette.size() > 256 ||
+                                    *std::ranges::max_element(screen.indices) >= screen.palette.size()
+                              : screen.rgb.size() < pixels * 3)) {
     error = "the screen has no picture to write";
     return false;
   }

@@ -13,9 +13,8 @@ namespace host {
 // lines of 160 hexadecimal digits: the attribute bytes of each row. Every line ends in "\n".
 std::string TextSnapshot(const pc::ScanOut& screen);
 
-// Writes screen as a PNG of the same pixels: with a palette (of the fewest bits that hold
-// its colours) when it has at most 256 colours, else 8-bit RGB. False and a reason on
-// failure; name is the file's name in that reason.
+// Writes screen as a PNG of the same pixels (see PngFile), from its indexed picture or else
+// its rgb. False and a reason on failure; name is the file's name in that reason.
 bool WritePng(const std::string& path, const pc::ScanOut& screen, std::string& error);
 bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& screen, std::string& error);
 

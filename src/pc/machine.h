@@ -3,6 +3,7 @@
 // screen. Devices live below this line, one class per device.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +47,9 @@ struct MachineConfig {
 // What a monitor shows, derived from display memory and registers only.
 struct ScanOut {
   int width = 0, height = 0;     // pixels
-  std::vector<uint8_t> rgb;      // width * height * 3, 8-bit components
+  std::vector<uint8_t> rgb;      // width * height * 3, 8-bit components (the picture drawn)
+  std::vector<uint8_t> indices;  // width * height, into palette (the picture indexed)
+  std::vector<std::array<uint8_t, 3>> palette;
   bool text = false;             // a text mode: the cells below are valid
   int columns = 0, rows = 0;     // 80 x 25 in text mode
   std::vector<uint8_t> characters, attributes;  // columns * rows each (code page 437)
@@ -54,9 +57,11 @@ struct ScanOut {
   bool cursorVisible = false;
 };
 
-// A scan-out with its picture, or without (rgb empty): the kind of mode, its size, the
-// cells and the cursor only, which costs next to nothing.
-enum class ScanOutPicture { drawn, omitted };
+// How a scan-out gives its picture: drawn in rgb; indexed, as the indices of its pixels
+// into the colours of the DAC or the attribute palette (256 or 16 of them, 1 when blank),
+// for files that store a palette; or omitted (the kind of mode, its size, the cells and
+// the cursor only, which costs next to nothing).
+enum class ScanOutPicture { drawn, indexed, omitted };
 
 // The side of the hosts that the machine calls when the program blocks, polls, waits or
 // sounds the speaker. Headless, terminal and window hosts implement it.

@@ -1,5 +1,6 @@
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 
@@ -63,9 +64,11 @@ TEST_F(MachineTest, TextMemoryAtB800IsInterleavedCharacterAndAttribute) {
   EXPECT_EQ(Peek(0xB800, 2 * (80 * 3 + 5)), 0x1F41);
 }
 
-// Without its picture a scan-out is the same but for rgb, left empty: in text mode (a cell
-// and the cursor), in planar, chained and packed graphics, and while the palette is open.
-TEST(MachineScanoutTest, WithoutThePictureOnlyThePixelsAreLeftOut) {
+// A scan-out's picture indexed is its picture drawn, each pixel's colour looked up in the
+// palette; omitted, neither is there. The rest is the same either way: in text mode (a
+// cell and the cursor), in planar, chained and packed graphics, and while the palette is
+// open (a black screen).
+TEST(MachineScanoutTest, ThePictureDrawnIndexedOrOmittedShowsTheSame) {
   struct Case {
     const char* what;
     AdapterKind adapter;
@@ -86,18 +89,32 @@ TEST(MachineScanoutTest, WithoutThePictureOnlyThePixelsAreLeftOut) {
     Poke(0xB800, 2 * (80 * 3 + 5), 0x1F41);
     Outportb(0x3D4, 0x0F);
     Outportb(0x3D5, 80 * 3 + 5);
+    for (uint16_t offset = 0; offset < 4000; offset += 7) Pokeb(0xA000, offset, static_cast<uint8_t>(offset * 13));
     if (c.openPalette) {
       Inportb(0x3DA);
       Outportb(0x3C0, 0x00);
     }
-    const ScanOut drawn = machine.Scanout(), cells = machine.Scanout(ScanOutPicture::omitted);
+    const ScanOut drawn = machine.Scanout(), indexed = machine.Scanout(ScanOutPicture::indexed),
+                  cells = machine.Scanout(ScanOutPicture::omitted);
     MakeCurrent(nullptr);
-    EXPECT_FALSE(drawn.rgb.empty());
-    EXPECT_TRUE(cells.rgb.empty());
-    EXPECT_EQ(std::tie(cells.width, cells.height, cells.text, cells.columns, cells.rows, cells.characters,
-                       cells.attributes, cells.cursorColumn, cells.cursorRow, cells.cursorVisible),
-              std::tie(drawn.width, drawn.height, drawn.text, drawn.columns, drawn.rows, drawn.characters,
-                       drawn.attributes, drawn.cursorColumn, drawn.cursorRow, drawn.cursorVisible));
+    ASSERT_EQ(drawn.rgb.size(), static_cast<size_t>(drawn.width * drawn.height * 3));
+    EXPECT_TRUE(drawn.indices.empty());
+    ASSERT_EQ(indexed.indices.size(), static_cast<size_t>(drawn.width * drawn.height));
+    EXPECT_TRUE(indexed.rgb.empty());
+    for (size_t pixel = 0; pixel < indexed.indices.size(); ++pixel) {
+      ASSERT_LT(indexed.indices[pixel], indexed.palette.size()) << pixel;
+      ASSERT_TRUE(std::equal(drawn.rgb.begin() + static_cast<std::ptrdiff_t>(pixel * 3),
+                             drawn.rgb.begin() + static_cast<std::ptrdiff_t>(pixel * 3 + 3),
+                             indexed.palette[indexed.indices[pixel]].begin()))
+          << pixel;
+    }
+    EXPECT_TRUE(cells.rgb.empty() && cells.indices.empty() && cells.palette.empty());
+    for (const ScanOut* screen : {&indexed, &cells}) {
+      EXPECT_EQ(std::tie(screen->width, screen->height, screen->text, screen->columns, screen->rows, screen->characters,
+                         screen->attributes, screen->cursorColumn, screen->cursorRow, screen->cursorVisible),
+                std::tie(drawn.width, drawn.height, drawn.text, drawn.columns, drawn.rows, drawn.characters,
+                         drawn.attributes, drawn.cursorColumn, drawn.cursorRow, drawn.cursorVisible));
+    }
     if (drawn.text) {
       EXPECT_EQ(cells.characters[80 * 3 + 5], 0x41);
     }

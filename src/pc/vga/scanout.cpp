@@ -1,6 +1,7 @@
 #include "pc/vga/scanout.h"
 
 #include <array>
+#include <span>
 
 namespace pc {
 
@@ -77,8 +78,9 @@ class Colors {
     }
   }
 
-  const Rgb& Dac(uint8_t index) const { return dac_[index]; }
-  const Rgb& Pixel4(unsigned pixel) const { return pixel4_[pixel & 0x0F]; }
+  // The tables themselves, indexed by the 8-bit or the 4-bit pixel.
+  std::span<const Rgb> Dac() const { return dac_; }
+  std::span<const Rgb> Pixel4() const { return pixel4_; }
 
  private:
   Rgb DacColor(uint8_t index) const {
@@ -114,21 +116,48 @@ class Colors {
   std::array<Rgb, 16> pixel4_{};
 };
 
-void Put(ScanOut& out, int x, int y, const Rgb& color) {
-  const std::size_t at = (static_cast<std::size_t>(y) * out.width + x) * 3;
-  out.rgb[at] = color[0];
-  out.rgb[at + 1] = color[1];
-  out.rgb[at + 2] = color[2];
-}
+// Where the renderers put the pixels of a picture drawn from one table of colours: as the
+// colours in rgb, or as indices into that table, which becomes the palette; or nowhere
+// when the picture is omitted. A blank picture is black throughout.
+class Canvas {
+ public:
+  Canvas(ScanOut& out, ScanOutPicture picture, bool blank) : out_(out), picture_(picture), blank_(blank) {}
 
-// What the renderers put in rgb: the picture, a black screen (blanked), or nothing.
-enum class Pixels { drawn, black, none };
+  // Sizes the picture; true when its pixels are to be put (neither omitted nor blank).
+  bool Begin(int width, int height, std::span<const Rgb> colours) {
+    out_.width = width;
+    out_.height = height;
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    colours_ = colours;
+    if (picture_ == ScanOutPicture::omitted) return false;
+    if (picture_ == ScanOutPicture::indexed) {
+      out_.indices.assign(pixels, 0);
+      out_.palette.assign(colours.begin(), blank_ ? colours.begin() + 1 : colours.end());
+      if (blank_) out_.palette[0] = {};
+    } else {
+      out_.rgb.assign(pixels * 3, 0);
+    }
+    return !blank_;
+  }
 
-void Allocate(ScanOut& out, int width, int height, Pixels pixels) {
-  out.width = width;
-  out.height = height;
-  if (pixels != Pixels::none) out.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
-}
+  void Put(int x, int y, unsigned index) {
+    const std::size_t at = static_cast<std::size_t>(y) * out_.width + x;
+    if (picture_ == ScanOutPicture::indexed) {
+      out_.indices[at] = static_cast<uint8_t>(index);
+      return;
+    }
+    const Rgb& colour = colours_[index];
+    out_.rgb[at * 3] = colour[0];
+    out_.rgb[at * 3 + 1] = colour[1];
+    out_.rgb[at * 3 + 2] = colour[2];
+  }
+
+ private:
+  ScanOut& out_;
+  const ScanOutPicture picture_;
+  const bool blank_;
+  std::span<const Rgb> colours_;
+};
 
 // The counter value at the start of each scan line, honouring line compare.
 struct LineWalker {
@@ -149,11 +178,12 @@ struct LineWalker {
   }
 };
 
-void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& colors, Pixels pixels, ScanOut& out) {
+void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& colors, Canvas& canvas) {
   const bool eightBit = !video.IsEga() && (video.Attribute()[arModeControl] & arMode8Bit);
   const int pixelsPerClock = eightBit ? 4 : 8;
-  Allocate(out, f.characterClocks * pixelsPerClock, (f.lines + f.linesPerRow - 1) / f.linesPerRow, pixels);
-  if (pixels != Pixels::drawn) return;
+  if (!canvas.Begin(f.characterClocks * pixelsPerClock, (f.lines + f.linesPerRow - 1) / f.linesPerRow,
+                    eightBit ? colors.Dac() : colors.Pixel4()))
+    return;
   LineWalker walker(f);
   for (int line = 0; line < f.lines; walker.Next(line), ++line) {
     if (line % f.linesPerRow != 0) continue;
@@ -164,32 +194,30 @@ void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& col
       const std::array<uint8_t, 4> planes{video.PlaneByte(0, offset), video.PlaneByte(1, offset),
                                           video.PlaneByte(2, offset), video.PlaneByte(3, offset)};
       if (eightBit) {
-        for (int p = 0; p < 4; ++p) Put(out, clock * 4 + p, y, colors.Dac(planes[static_cast<std::size_t>(p)]));
+        for (int p = 0; p < 4; ++p) canvas.Put(clock * 4 + p, y, planes[static_cast<std::size_t>(p)]);
         continue;
       }
       for (int bit = 0; bit < 8; ++bit) {
         const unsigned shift = static_cast<unsigned>(7 - bit);
         unsigned pixel = 0;
         for (unsigned p = 0; p < 4; ++p) pixel |= ((planes[p] >> shift) & 1u) << p;
-        Put(out, clock * 8 + bit, y, colors.Pixel4(pixel));
+        canvas.Put(clock * 8 + bit, y, pixel);
       }
     }
   }
 }
 
-void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const Colors& colors, Pixels pixels,
-                  ScanOut& out) {
-  Allocate(out, display.width, display.height, pixels);
-  if (pixels != Pixels::drawn) return;
+void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const Colors& colors, Canvas& canvas) {
+  if (!canvas.Begin(display.width, display.height, colors.Dac())) return;
   for (int y = 0; y < display.height; ++y) {
     for (int x = 0; x < display.width; ++x) {
       const uint32_t address = display.startByte + static_cast<uint32_t>(y) * display.pitchBytes + static_cast<uint32_t>(x);
-      Put(out, x, y, colors.Dac(video.LinearByte(address)));
+      canvas.Put(x, y, video.LinearByte(address));
     }
   }
 }
 
-void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors, Pixels pixels, ScanOut& out) {
+void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors, Canvas& canvas, ScanOut& out) {
   const auto& ar = video.Attribute();
   const auto& cr = video.Crtc();
   const int charHeight = f.linesPerRow;
@@ -199,7 +227,7 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
   const std::size_t cells = static_cast<std::size_t>(out.columns) * out.rows;
   out.characters.assign(cells, 0);
   out.attributes.assign(cells, 0);
-  Allocate(out, out.columns * f.dotsPerCharacter, out.rows * charHeight, pixels);
+  const bool drawn = canvas.Begin(out.columns * f.dotsPerCharacter, out.rows * charHeight, colors.Pixel4());
 
   const bool blink = (ar[arModeControl] & arModeBlink) != 0;
   const bool lineGraphics = (ar[arModeControl] & arModeLineGraphics) != 0;
@@ -222,16 +250,15 @@ void RenderText(const VideoAdapter& video, const Frame& f, const Colors& colors,
         out.cursorColumn = column;
         out.cursorRow = row;
       }
-      if (pixels != Pixels::drawn) continue;
-      const Rgb& foreground = colors.Pixel4(attribute & 0x0Fu);
-      const Rgb& background = colors.Pixel4(blink ? (attribute >> 4) & 0x07u : attribute >> 4);
+      if (!drawn) continue;
+      const unsigned foreground = attribute & 0x0Fu, background = blink ? (attribute >> 4) & 0x07u : attribute >> 4u;
       for (int line = 0; line < charHeight; ++line) {
         unsigned glyph = video.PlaneByte(2, character * 32u + static_cast<uint32_t>(line));
         if (cursorHere && line >= cursorFirst && line <= cursorLast) glyph = 0xFF;
         const bool ninth = f.dotsPerCharacter == 9 && lineGraphics && character >= 0xC0 && character <= 0xDF && (glyph & 1u);
         for (int dot = 0; dot < f.dotsPerCharacter; ++dot) {
           const bool inked = dot < 8 ? ((glyph >> (7 - dot)) & 1u) != 0 : (ninth || (cursorHere && glyph == 0xFF));
-          Put(out, column * f.dotsPerCharacter + dot, row * charHeight + line, inked ? foreground : background);
+          canvas.Put(column * f.dotsPerCharacter + dot, row * charHeight + line, inked ? foreground : background);
         }
       }
     }
@@ -246,18 +273,18 @@ ScanOut RenderScanout(const VideoAdapter& video, ScanOutPicture picture) {
   // No picture while the palette is open to the CPU or the sequencer blanks the screen.
   const bool blank = (video.AttributeIndexByte() & paletteAddressSource) == 0 ||
                      (video.Sequencer()[srClockingMode] & clockingScreenOff) != 0;
-  const Pixels pixels = picture == ScanOutPicture::omitted ? Pixels::none : blank ? Pixels::black : Pixels::drawn;
+  Canvas canvas(out, picture, blank);
   if (const Chipset* chip = video.Chip()) {
     if (const auto packed = chip->PackedDisplayMode()) {
-      RenderPacked(video, *packed, colors, pixels, out);
+      RenderPacked(video, *packed, colors, canvas);
       return out;
     }
   }
   const Frame frame = DecodeFrame(video);
   if (video.Attribute()[arModeControl] & arModeGraphics) {
-    RenderGraphics(video, frame, colors, pixels, out);
+    RenderGraphics(video, frame, colors, canvas);
   } else {
-    RenderText(video, frame, colors, pixels, out);
+    RenderText(video, frame, colors, canvas, out);
   }
   return out;
 }
