@@ -203,7 +203,7 @@ void Keeprow(const uint8_t* row, uint16_t, uint16_t pictureRow, uint16_t width) 
 // The program started once: the decoder sets up all it reads per image.
 pc::Machine& Machine() {
   static testing_support::EscapeHost host;
-  static pc::Machine& machine = [] -> pc::Machine& {
+  static pc::Machine& machine = []() -> pc::Machine& {
     pc::Machine& made = fuzz_support::MachineFor({pc::AdapterKind::vga, 256}, fuzz_support::Directory(), host);
     testing_support::StartPictureProgram(made);
     return made;

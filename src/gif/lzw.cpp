@@ -142,7 +142,7 @@ void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
 
 // Decodes the bytes of one sub-block, followed by readSlack zero bytes; false once the
 // end code has been met. The state lives in locals while the bytes are decoded: the
-// global would have to be reloaded after every store into the row, which may alias it.
+// global would have to be reloaded after every store into the stream, which may alias it.
 //
 // Every code adds an entry from the previous code without a test: the first code after
 // a clear code adds a no-string in the end code's place, and a full table adds to

@@ -224,6 +224,31 @@ TEST_F(LzwTest, LongStringsAcrossRowEndsAndPassEndsKeepTheirBytes) {
   }
 }
 
+TEST_F(LzwTest, ALongStringFromFarBackIsSpeltFromTheTable) {
+  // A run of 7s grows to 30 bytes; then some 200 KB of 9s follow, far more than the
+  // decoder keeps of its output; then the 30-byte run comes once more.
+  CodeWriter codes;
+  std::vector<uint8_t> expected;
+  int added = -1;  // the first code after a clear code adds no entry
+  const auto put = [&](uint16_t code, uint32_t length, uint8_t byte) {
+    const int nextCode = 258 + std::max(added, 0);
+    codes.Put(code, nextCode < 512 ? 9 : nextCode < 1024 ? 10 : nextCode < 2048 ? 11 : 12);
+    expected.insert(expected.end(), length, byte);
+    ++added;
+  };
+  codes.Put(clear8, 9);
+  put(7, 1, 7);
+  for (uint16_t code = 258; code <= 286; ++code) put(code, code - 256, 7);  // code 286: 30 7s
+  put(9, 1, 9);
+  for (uint16_t code = 288; code <= 486; ++code) put(code, code - 286, 9);  // code 486: 200 9s
+  for (int i = 0; i < 1000; ++i) put(486, 200, 9);
+  put(286, 30, 7);
+  while (expected.size() % 1000 != 0) put(9, 1, 9);
+  codes.Put(end8, 12);
+  Decode(Raster(8, codes), {1000, static_cast<uint16_t>(expected.size() / 1000)});
+  EXPECT_EQ(Pixels(), expected);
+}
+
 TEST_F(LzwTest, CodesAcrossSubBlockEndsAtEveryCodeSize) {
   // Sub-blocks of 1 to 9 bytes end inside codes of every width and right where a width
   // grows; wide code sizes take the roots' low bytes.
