@@ -3,6 +3,7 @@
 // gif2rgb converting the same file. The processes run one after the other in one run of
 // this program, so the ratios compare like with like; pin it (taskset) and interleave it
 // (--benchmark_enable_random_interleaving=true --benchmark_repetitions=N) for steady figures.
+// The start-up of the shell is timed on its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -40,7 +41,7 @@ double ProcessSeconds(const std::vector<std::string>& command) {
   rusage usage{};
   if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return -1;
-  auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+  auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -80,6 +81,12 @@ int main(int argumentCount, char** arguments) {
     for (const auto& [program, command] : commands)
       benchmark::RegisterBenchmark((program + "/" + input).c_str(), Measure, command)->UseManualTime()->Iterations(20);
   }
+  // Start-up to the shell's first key wait, which the headless run answers with Esc: a
+  // figure of its own, with no yardstick.
+  benchmark::RegisterBenchmark("velmo_startup/samples", Measure,
+                               std::vector<std::string>{velmo, "--display=none", std::string(VELMO_SOURCE_DIR) + "/samples"})
+      ->UseManualTime()
+      ->Iterations(20);
   // The yardstick of "velmo/SUNSET/iterations:20/manual_time" is "gif2rgb/SUNSET/...".
   RatioReporter reporter(
       {{"giflib's gif2rgb", [](const std::string& name) { return "gif2rgb" + name.substr(name.find('/')); }}});
