@@ -2,7 +2,8 @@
 // wait4) that shows a picture headless, with and without its snapshot, against giflib's
 // gif2rgb converting the same file. The processes run one after the other in one run of
 // this program, so the ratios compare like with like; pin it (taskset) and interleave it
-// (--benchmark_enable_random_interleaving=true --benchmark_repetitions=N) for steady figures.
+// (--benchmark_enable_random_interleaving=true --benchmark_repetitions=N, N 30 or more) for
+// steady figures.
 // The start-up of the shell is timed on its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,6 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Few runs in a row: interleaved repetitions then see a busy machine's swings alike.
+constexpr int runsPerRepetition = 5;
 
 // Runs the command with standard output and error on /dev/null; its processor seconds,
 // or a negative number when it could not run or failed.
@@ -79,15 +83,17 @@ int main(int argumentCount, char** arguments) {
         {"velmo_snapshot", {velmo, "--display=none", "--snapshot=" + (scratch / "shots").string(), file}},
     };
     for (const auto& [program, command] : commands)
-      benchmark::RegisterBenchmark((program + "/" + input).c_str(), Measure, command)->UseManualTime()->Iterations(20);
+      benchmark::RegisterBenchmark((program + "/" + input).c_str(), Measure, command)
+          ->UseManualTime()
+          ->Iterations(runsPerRepetition);
   }
   // Start-up to the shell's first key wait, which the headless run answers with Esc: a
   // figure of its own, with no yardstick.
   benchmark::RegisterBenchmark("velmo_startup/samples", Measure,
                                std::vector<std::string>{velmo, "--display=none", std::string(VELMO_SOURCE_DIR) + "/samples"})
       ->UseManualTime()
-      ->Iterations(20);
-  // The yardstick of "velmo/SUNSET/iterations:20/manual_time" is "gif2rgb/SUNSET/...".
+      ->Iterations(runsPerRepetition);
+  // The yardstick of "velmo/SUNSET/iterations:5/manual_time" is "gif2rgb/SUNSET/...".
   RatioReporter reporter(
       {{"giflib's gif2rgb", [](const std::string& name) { return "gif2rgb" + name.substr(name.find('/')); }}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
