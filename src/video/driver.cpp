@@ -143,10 +143,19 @@ void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int a
 
 // The unchained and banked rows work out the row's start once, as a local: a store to
 // display memory may alias modeWidth, which would otherwise be read again for every pixel.
+// The unchained row goes four pixels at a time where it can, as the planar row goes a byte
+// at a time: the four pixels of a display byte, one per plane, with constant map masks.
 [[gnu::noinline]] void Writeunchained(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
   Writeclipped(first, last, row, modeWidth, modeHeight, [&](int16_t from, int16_t to) {
     const uint16_t rowStart = Unchainedrowstart(row);
-    for (int16_t x = from; x <= to; ++x) Putunchained(rowStart, x, buffer[x]);
+    int16_t x = from;
+    for (; x <= to && (x & 3) != 0; ++x) Putunchained(rowStart, x, buffer[x]);
+    for (; to - x >= 3; x = static_cast<int16_t>(x + 4)) {
+      const uint16_t offset = Unchainedinrow(rowStart, x);
+#pragma GCC unroll 4
+      for (int plane = 0; plane < 4; ++plane) Putunchainedplane(offset, plane, buffer[x + plane]);
+    }
+    for (; x <= to; ++x) Putunchained(rowStart, x, buffer[x]);
   });
 }
 

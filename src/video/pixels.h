@@ -92,10 +92,15 @@ inline uint8_t Readunchainedpixel(int16_t x, int16_t row) {
   return pc::Peekb(videoSegment, Unchainedoffset(x, row));
 }
 
+// The write of the pixel of a plane in the byte at offset.
+[[gnu::always_inline]] inline void Putunchainedplane(uint16_t offset, int plane, uint8_t colour) {
+  pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << plane)));
+  pc::Pokeb(videoSegment, offset, colour);
+}
+
 // The write of one pixel known to be inside modeWidth x modeHeight, its row's start given.
 [[gnu::always_inline]] inline void Putunchained(uint16_t rowStart, int16_t x, uint8_t colour) {
-  pc::Outport(sequencerIndex, Indexedvalue(sequencerMapMask, static_cast<uint8_t>(1 << (x & 3))));
-  pc::Pokeb(videoSegment, Unchainedinrow(rowStart, x), colour);
+  Putunchainedplane(Unchainedinrow(rowStart, x), x & 3, colour);
 }
 
 inline void Writeunchainedpixel(int16_t x, int16_t row, uint8_t colour) {
