@@ -140,6 +140,11 @@ class Canvas {
     return !blank_;
   }
 
+  // Row y of an indexed picture, to be filled with indices; null for a drawn one.
+  uint8_t* IndexRow(int y) {
+    return picture_ == ScanOutPicture::indexed ? out_.indices.data() + static_cast<std::size_t>(y) * out_.width : nullptr;
+  }
+
   void Put(int x, int y, unsigned index) {
     const std::size_t at = static_cast<std::size_t>(y) * out_.width + x;
     if (picture_ == ScanOutPicture::indexed) {
@@ -210,10 +215,13 @@ void RenderGraphics(const VideoAdapter& video, const Frame& f, const Colors& col
 void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const Colors& colors, Canvas& canvas) {
   if (!canvas.Begin(display.width, display.height, colors.Dac())) return;
   for (int y = 0; y < display.height; ++y) {
-    for (int x = 0; x < display.width; ++x) {
-      const uint32_t address = display.startByte + static_cast<uint32_t>(y) * display.pitchBytes + static_cast<uint32_t>(x);
-      canvas.Put(x, y, video.LinearByte(address));
+    const uint32_t rowStart = display.startByte + static_cast<uint32_t>(y) * display.pitchBytes;
+    // Packed pixels are their own indices.
+    if (uint8_t* row = canvas.IndexRow(y)) {
+      for (int x = 0; x < display.width; ++x) row[x] = video.LinearByte(rowStart + static_cast<uint32_t>(x));
+      continue;
     }
+    for (int x = 0; x < display.width; ++x) canvas.Put(x, y, video.LinearByte(rowStart + static_cast<uint32_t>(x)));
   }
 }
 
