@@ -173,7 +173,7 @@ TEST_F(LzwTest, SubBlockSizesDoNotChangeThePixels) {
   }
 }
 
-TEST_F(LzwTest, TheLongestChainFitsTheOutputStack) {
+TEST_F(LzwTest, TheLongestStringOfAFullTableIsWhole) {
   // A run of one colour codes as strings one byte longer each time, up to the full table;
   // with code size 2 the last new string is 4091 bytes long.
   const uint16_t width = 4001;
