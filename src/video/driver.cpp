@@ -159,11 +159,20 @@ void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int a
   });
 }
 
+// The banked row selects the window once for each run of addresses in one bank: the other
+// pixels of the run would find their bank selected already.
 [[gnu::noinline]] void Writebanked(int16_t first, int16_t last, int16_t row, const uint8_t* buffer) {
   Writeclipped(first, last, row, modeWidth, modeHeight, [&](int16_t from, int16_t to) {
     const uint32_t start = Bankedaddress(from, row), end = Bankedaddress(to, row);
     const uint8_t* pixel = buffer + from;
-    for (uint32_t address = start; address <= end; ++address) pc::Pokeb(videoSegment, Selectwindow(address), *pixel++);
+    for (uint32_t address = start; address <= end;) {
+      const uint32_t runEnd = std::min(end, address | 0xFFFFu);
+      const uint16_t window = Selectwindow(address);
+      for (uint32_t inRun = 0; inRun <= runEnd - address; ++inRun) {
+        pc::Pokeb(videoSegment, static_cast<uint16_t>(window + inRun), *pixel++);
+      }
+      address = runEnd + 1;
+    }
   });
 }
 

@@ -207,40 +207,44 @@ TEST_F(PixelsTest, PlanarAndUnchainedRoutinesProgramTheirRegisters) {
   EXPECT_EQ(Readunchainedpixel(5, 2), 77);
 }
 
-// The row writers go a display byte at a time where they can: their accesses and what they
-// leave in display memory must be those of the single-pixel routine for each pixel of the
-// row in turn, whatever the row's ends.
+// The row writers go a display byte (or a bank) at a time where they can: their accesses
+// and what they leave in display memory must be those of the single-pixel routine for each
+// pixel of the row in turn, whatever the row's ends.
 TEST_F(PixelsTest, RowWritersMakeThePixelRoutinesAccessesPixelByPixel) {
   struct Layout {
     const char* name;
+    AdapterKind adapter;
     int16_t type;
     void (*pixel)(int16_t x, int16_t row, uint8_t colour);
-    uint32_t rowBytes;
+    int16_t row;
   };
-  const Layout layouts[] = {{"planar", VGA16, Writeplanarpixel, 80}, {"unchained", VGA256X, Writeunchainedpixel, 90}};
-  const int16_t spans[][2] = {{0, 639}, {3, 17}, {5, 6}, {8, 15}, {9, 9}, {350, 700}};
+  // Row 102 of the banked mode crosses from bank 0 into bank 1.
+  const Layout layouts[] = {{"planar", AdapterKind::vga, VGA16, Writeplanarpixel, 5},
+                            {"unchained", AdapterKind::vga, VGA256X, Writeunchainedpixel, 5},
+                            {"banked", AdapterKind::tseng4, SVGA, Writebankedpixel, 102}};
+  const int16_t spans[][2] = {{0, 639}, {3, 17}, {5, 6}, {8, 15}, {9, 9}, {250, 700}};
+  static uint8_t buffer[640];
+  static int16_t first, last, row;
+  static void (*pixel)(int16_t, int16_t, uint8_t);
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
-    ASSERT_TRUE(Enter(AdapterKind::vga, layout.type));
-    static uint8_t buffer[640];
     for (int x = 0; x < 640; ++x) buffer[x] = static_cast<uint8_t>((x * 5 + 3) % (layout.type == VGA16 ? 16 : 256));
     for (const auto& span : spans) {
-      static int16_t first, last, x;
-      static void (*pixel)(int16_t, int16_t, uint8_t);
-      first = span[0], last = span[1], pixel = layout.pixel;
+      first = span[0], last = span[1], row = layout.row, pixel = layout.pixel;
       SCOPED_TRACE(testing::Message() << first << ".." << last);
-      const std::vector<BusAccess> byRow = Recorded([] { Writescanline(first, last, 5, buffer); });
-      const std::vector<BusAccess> byPixel = Recorded([] {
-        for (x = first; x <= std::min<int16_t>(last, 639); ++x) pixel(x, 6, buffer[x]);
-      });
-      EXPECT_EQ(byRow, byPixel);
-      const pc::VideoAdapter& video = Machine().Video();
-      for (uint32_t offset = 0; offset < layout.rowBytes; ++offset) {
-        for (unsigned plane = 0; plane < 4; ++plane) {
-          ASSERT_EQ(video.PlaneByte(plane, 5 * layout.rowBytes + offset), video.PlaneByte(plane, 6 * layout.rowBytes + offset))
-              << "plane " << plane << ", byte " << offset;
-        }
+      std::vector<BusAccess> accesses[2];
+      std::vector<uint8_t> memory[2];
+      for (int byPixel = 0; byPixel < 2; ++byPixel) {
+        ASSERT_TRUE(Enter(layout.adapter, layout.type));
+        accesses[byPixel] = byPixel ? Recorded([] {
+          for (int16_t x = first; x <= std::min<int16_t>(last, 639); ++x) pixel(x, row, buffer[x]);
+        })
+                                    : Recorded([] { Writescanline(first, last, row, buffer); });
+        const pc::VideoAdapter& video = Machine().Video();
+        for (uint32_t address = 0; address < video.MemoryBytes(); ++address) memory[byPixel].push_back(video.LinearByte(address));
       }
+      EXPECT_EQ(accesses[0], accesses[1]);
+      EXPECT_TRUE(memory[0] == memory[1]);
     }
   }
 }
