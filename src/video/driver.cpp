@@ -167,10 +167,10 @@ void Writeclipped(int16_t first, int16_t last, int16_t row, int areaWidth, int a
     const uint8_t* pixel = buffer + from;
     for (uint32_t address = start; address <= end;) {
       const uint32_t runEnd = std::min(end, address | 0xFFFFu);
-      const uint16_t window = Selectwindow(address);
-      for (uint32_t inRun = 0; inRun <= runEnd - address; ++inRun) {
-        pc::Pokeb(videoSegment, static_cast<uint16_t>(window + inRun), *pixel++);
-      }
+      const auto count = static_cast<uint16_t>(runEnd - address + 1);
+      // The run's stores, one byte after another at ascending window offsets, as a string store.
+      pc::Pokeblock(videoSegment, Selectwindow(address), pixel, count);
+      pixel += count;
       address = runEnd + 1;
     }
   });
