@@ -6,8 +6,9 @@
 #   fuzz/run.sh --minimise       merge each working corpus into fuzz/corpus/NAME, keeping
 #                                only the inputs that add coverage
 # Each target's working corpus is build-fuzz/corpus/NAME, seeded from fuzz/corpus/NAME,
-# tests/regress/NAME and (the display flow, while it has no kept corpus) the GIF corpus at
-# VELMO_GIF_CORPUS. A fault
+# tests/regress/NAME and, while the target has no kept corpus, the GIF corpus at
+# VELMO_GIF_CORPUS (the display flow takes its files, the LZW decoder their first image's
+# code stream, fuzz/lzw_seeds.py). A fault
 # leaves its input in build-fuzz/findings/NAME/ and makes the run fail; copy it into
 # tests/regress/NAME/ with the fix.
 set -euo pipefail
@@ -65,10 +66,15 @@ seed() {
   local pictures
   pictures=$(gif_corpus)
   # The kept corpus already holds what the GIF corpus adds.
-  if [ "$target" = gif ] && [ -n "$pictures" ] && [ ! -d fuzz/corpus/gif ] &&
-    [ -z "$(ls "$corpus" | grep -m1 '^corpus-' || true)" ]; then
-    gif_seeds "$pictures" "$corpus"
+  if [ -z "$pictures" ] || [ -d "fuzz/corpus/$target" ] || [ -n "$(ls "$corpus" | grep -m1 '^corpus-' || true)" ]; then
+    return
   fi
+  case $target in
+    gif) gif_seeds "$pictures" "$corpus" ;;
+    lzw) if command -v python3 > /dev/null; then
+           find "$pictures" -type f -iname '*.gif' -print0 | xargs -0 python3 fuzz/lzw_seeds.py "$corpus"
+         fi ;;
+  esac
 }
 
 options() {
