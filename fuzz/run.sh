@@ -66,7 +66,7 @@ seed() {
   local pictures
   pictures=$(gif_corpus)
   # The kept corpus already holds what the GIF corpus adds.
-  if [ -z "$pictures" ] || [ -d "fuzz/corpus/$target" ] || [ -n "$(ls "$corpus" | grep -m1 '^corpus-' || true)" ]; then
+  if [ -z "$pictures" ] || [ -d "fuzz/corpus/$target" ] || compgen -G "$corpus/corpus-*" > /dev/null; then
     return
   fi
   case $target in
