@@ -22,4 +22,4 @@ fi
 # A make of its own, not a part of the make that runs the test suite.
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$source_dir" web JOBS="${JOBS:-6}"
 VELMO_WEB_BUILD="$source_dir/build-web" VELMO_NATIVE="$1" VELMO_TEXT_REFERENCE="$2" \
-  exec node --test-reporter=spec "$source_dir/tests/web/page_test.mjs"
+  exec node --test "$source_dir/tests/web/page_test.mjs"
