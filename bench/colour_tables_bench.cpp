@@ -1,4 +1,4 @@
-// Start-up cost of the colour tables: what program start does now (the maps are linked in
+// Start-up cost of the colour tables: what program start does (the maps are linked in
 // as built data; only the cube and its 8-bit copy are filled) against building the four
 // maps by their matching rule, as a start-up computation would have to.
 

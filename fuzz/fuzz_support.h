@@ -50,7 +50,7 @@ struct Board {
 inline const std::vector<Board>& Boards() {
   static const std::vector<Board> boards = [] {
     std::vector<Board> all;
-    for (const pc::BoardSpec& row : pc::Boards())
+    for (const pc::BoardInfo& row : pc::Boards())
       for (uint32_t memoryKB : row.MemorySizesKB()) all.push_back({row.kind, memoryKB});
     return all;
   }();

@@ -45,7 +45,7 @@ bool SetAdapter(std::string_view value, HostOptions& options, std::string& error
     return true;
   }
   error = "unknown adapter; one of";
-  for (const pc::BoardSpec& board : pc::Boards()) error += (&board == pc::Boards().data() ? " " : ", ") + std::string(board.name);
+  for (const pc::BoardInfo& board : pc::Boards()) error += (&board == pc::Boards().data() ? " " : ", ") + std::string(board.name);
   return false;
 }
 
@@ -190,7 +190,7 @@ bool IsOptionWord(std::string_view word) {
 }  // namespace
 
 std::optional<pc::AdapterKind> AdapterNamed(std::string_view name) {
-  if (const pc::BoardSpec* board = pc::FindBoard(name)) return board->kind;
+  if (const pc::BoardInfo* board = pc::FindBoard(name)) return board->kind;
   return std::nullopt;
 }
 

@@ -21,7 +21,6 @@ class FarHeap {
   void Free(void* block);          // null and unknown pointers are ignored
 
   uint64_t UsedBytes() const { return usedBytes_; }
-  uint64_t LimitBytes() const { return limitBytes_; }
   size_t BlockCount() const { return blocks_.size(); }
 
   static uint64_t CostBytes(uint32_t bytes);

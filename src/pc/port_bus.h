@@ -65,7 +65,6 @@ class PortBus {
     return 0xFF;
   }
   const std::vector<UnclaimedAccess>& Unclaimed() const { return unclaimed_; }
-  void ClearUnclaimed() { unclaimed_.clear(); }
 
   // The recorder of program-side accesses (pc.h calls), off until started. It keeps
   // packed 64-bit words in a buffer allocated when recording starts, so that a recording

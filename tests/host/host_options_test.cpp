@@ -56,7 +56,7 @@ TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
 }
 
 TEST(HostOptionsTest, EveryAdapterNameIsKnown) {
-  for (const pc::BoardSpec& board : pc::Boards()) EXPECT_EQ(host::AdapterNamed(board.name), board.kind) << board.name;
+  for (const pc::BoardInfo& board : pc::Boards()) EXPECT_EQ(host::AdapterNamed(board.name), board.kind) << board.name;
   EXPECT_EQ(host::AdapterNamed("tseng4"), pc::AdapterKind::tseng4);
   EXPECT_FALSE(host::AdapterNamed("svga"));
   EXPECT_FALSE(host::AdapterNamed("VGA"));

@@ -52,7 +52,7 @@ class Board {
 // The kinds are the rows in order, so every kind has its row and its name.
 TEST(BoardTable, EveryRowIsItsKindsBoardWithItsUsualSizeAmongItsSizes) {
   int kind = 0;
-  for (const BoardSpec& board : Boards()) {
+  for (const BoardInfo& board : Boards()) {
     EXPECT_EQ(static_cast<int>(board.kind), kind++) << board.name;
     EXPECT_EQ(&BoardOf(board.kind), &board);
     EXPECT_EQ(FindBoard(board.name), &board);
@@ -65,7 +65,7 @@ TEST(BoardTable, EveryRowIsItsKindsBoardWithItsUsualSizeAmongItsSizes) {
 }
 
 TEST(BoardTable, MachinesGetTheSizeAskedForOrTheUsualOne) {
-  for (const BoardSpec& board : Boards()) {
+  for (const BoardInfo& board : Boards()) {
     for (uint32_t size : board.MemorySizesKB()) {
       Board machine(board.kind, size);
       EXPECT_EQ(machine.Video().MemoryBytes(), size * 1024) << board.name;
@@ -266,7 +266,7 @@ const std::map<std::string_view, std::optional<ModeCall>> packedModeCalls = {
 
 std::vector<AdapterKind> EveryBoard() {
   std::vector<AdapterKind> kinds;
-  for (const BoardSpec& board : Boards()) kinds.push_back(board.kind);
+  for (const BoardInfo& board : Boards()) kinds.push_back(board.kind);
   return kinds;
 }
 
@@ -311,7 +311,7 @@ TEST(ChipModes, ThePackedModeIsClearedAndShowsTheChipsStartAddress) {
 
 // Mode 13h keeps its two dots per pixel on every VGA board: 320 x 200, each byte once.
 TEST(ChipModes, Mode13hShows320By200OnEveryBoard) {
-  for (const BoardSpec& row : Boards()) {
+  for (const BoardInfo& row : Boards()) {
     if (row.kind == AdapterKind::ega) continue;  // no 256-colour modes
     SCOPED_TRACE(row.name);
     Board board(row.kind);

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(EveryVgaBoard, ProbingOnAVga, testing::ValuesIn(VgaBoar
 
 TEST(DetectionMatrixCoverage, EveryBoardAndMemorySizeHasARow) {
   std::size_t cells = 0;
-  for (const pc::BoardSpec& board : pc::Boards()) {
+  for (const pc::BoardInfo& board : pc::Boards()) {
     for (uint32_t size : board.MemorySizesKB()) {
       const bool listed = std::any_of(std::begin(identifications), std::end(identifications), [&](const Identification& row) {
         return row.board.kind == board.kind && row.board.memoryKB == size;

@@ -149,7 +149,7 @@ const std::map<std::string_view, Unnamed> unnamedOutcomes = {
 
 std::vector<AdapterKind> EveryBoard() {
   std::vector<AdapterKind> kinds;
-  for (const pc::BoardSpec& board : pc::Boards()) kinds.push_back(board.kind);
+  for (const pc::BoardInfo& board : pc::Boards()) kinds.push_back(board.kind);
   return kinds;
 }
 
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBoard, UnnamedChipset, testing::ValuesIn(EveryBoar
 
 // Every board whose chipset can be named is tried by name.
 TEST(NamedChipsetCases, CoverEveryBoardWithANameableChipset) {
-  for (const pc::BoardSpec& board : pc::Boards()) {
+  for (const pc::BoardInfo& board : pc::Boards()) {
     const bool named = std::any_of(std::begin(namedCases), std::end(namedCases),
                                    [&](const NamedCase& c) { return c.board == board.kind; });
     const bool nothingToName = board.kind == AdapterKind::ega || board.kind == AdapterKind::vga ||

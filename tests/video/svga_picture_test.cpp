@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBoard, BankedPicture, testing::ValuesIn(pictureCas
 // Every board with a 640 x 480 x 256 mode is drawn on as detected, the usual chip at its
 // usual size; the others are not found (graphics initialisation's matrix shows what then).
 TEST(BankedPictureCases, CoverEveryBoardWithABankedMode) {
-  for (const pc::BoardSpec& board : pc::Boards()) {
+  for (const pc::BoardInfo& board : pc::Boards()) {
     const bool drawn = std::any_of(std::begin(pictureCases), std::end(pictureCases), [&](const PictureCase& c) {
       return c.board.kind == board.kind && c.board.memoryKB == 0 && c.variant == usual && c.named == nullptr;
     });

@@ -91,10 +91,10 @@ std::unique_ptr<Chipset> MakeVideo7(uint32_t memoryKB, ChipVariant variant) {
                                           {ChipVariant::video7NoBios, Video7Variant::noBios}}));
 }
 
-#define PC_BOARD_SPEC(kind, product, core, factory, usualKB, ...) \
+#define PC_BOARD_INFO(kind, product, core, factory, usualKB, ...) \
   {AdapterKind::kind, #kind, product, VideoFamily::core, factory, usualKB, {__VA_ARGS__}},
-constexpr BoardSpec boards[] = {PC_DISPLAY_BOARDS(PC_BOARD_SPEC)};
-#undef PC_BOARD_SPEC
+constexpr BoardInfo boards[] = {PC_DISPLAY_BOARDS(PC_BOARD_INFO)};
+#undef PC_BOARD_INFO
 
 struct VariantOverride {
   bool active = false;
@@ -109,30 +109,30 @@ ChipVariant VariantFor(AdapterKind kind) {
 
 }  // namespace
 
-std::span<const uint32_t> BoardSpec::MemorySizesKB() const {
+std::span<const uint32_t> BoardInfo::MemorySizesKB() const {
   const auto count = static_cast<std::size_t>(std::count_if(std::begin(memoryKB), std::end(memoryKB),
                                                             [](uint32_t size) { return size != 0; }));
   return {memoryKB, count};
 }
 
-std::span<const BoardSpec> Boards() { return boards; }
+std::span<const BoardInfo> Boards() { return boards; }
 
-const BoardSpec& BoardOf(AdapterKind kind) {
-  for (const BoardSpec& board : boards) {
+const BoardInfo& BoardOf(AdapterKind kind) {
+  for (const BoardInfo& board : boards) {
     if (board.kind == kind) return board;
   }
   throw std::invalid_argument("unknown adapter kind");
 }
 
-const BoardSpec* FindBoard(std::string_view name) {
-  for (const BoardSpec& board : boards) {
+const BoardInfo* FindBoard(std::string_view name) {
+  for (const BoardInfo& board : boards) {
     if (board.name == name) return &board;
   }
   return nullptr;
 }
 
 std::string VideoMemoryProblem(AdapterKind kind, uint32_t memoryKB) {
-  const BoardSpec& board = BoardOf(kind);
+  const BoardInfo& board = BoardOf(kind);
   const std::span<const uint32_t> sizes = board.MemorySizesKB();
   if (memoryKB == 0 || std::find(sizes.begin(), sizes.end(), memoryKB) != sizes.end()) return {};
   std::string message = "the " + std::string(board.product) + " board (" + std::string(board.name) + ") has ";
@@ -150,7 +150,7 @@ ScopedChipVariant::ScopedChipVariant(AdapterKind kind, ChipVariant variant) {
 ScopedChipVariant::~ScopedChipVariant() { variantOverride = {}; }
 
 std::unique_ptr<Chipset> MakeChipset(AdapterKind kind) {
-  const BoardSpec& board = BoardOf(kind);
+  const BoardInfo& board = BoardOf(kind);
   return board.makeChipset(board.defaultMemoryKB, VariantFor(kind));
 }
 

@@ -19,7 +19,7 @@ enum class ChipVariant;
 using ChipsetFactory = std::unique_ptr<Chipset> (*)(uint32_t defaultMemoryKB, ChipVariant variant);
 
 // A row of the board list (pc/svga/board_list.h).
-struct BoardSpec {
+struct BoardInfo {
   AdapterKind kind;
   std::string_view name;      // as --adapter= names it
   std::string_view product;   // what the board is
@@ -31,10 +31,10 @@ struct BoardSpec {
   std::span<const uint32_t> MemorySizesKB() const;
 };
 
-std::span<const BoardSpec> Boards();
-const BoardSpec& BoardOf(AdapterKind kind);
+std::span<const BoardInfo> Boards();
+const BoardInfo& BoardOf(AdapterKind kind);
 // nullptr when no board has that name.
-const BoardSpec* FindBoard(std::string_view name);
+const BoardInfo* FindBoard(std::string_view name);
 
 // Empty when the board of kind was sold with memoryKB of display memory (0 stands for its
 // usual size); otherwise a message that says which sizes it had.

@@ -20,7 +20,7 @@ enum GraphicsIndex : uint8_t {
 constexpr uint8_t modeReadMode1 = 0x08, modeOddEven = 0x10, modeShift256 = 0x40;
 constexpr uint8_t miscGraphics = 0x01;
 
-inline constexpr std::array<RegisterSpec, 9> graphicsSpecs{{
+inline constexpr std::array<RegisterInfo, 9> graphicsRegisters{{
     {0x0F, 0x00},  // GR00
     {0x0F, 0x00},  // GR01
     {0x0F, 0x00},  // GR02
@@ -33,7 +33,7 @@ inline constexpr std::array<RegisterSpec, 9> graphicsSpecs{{
 }};
 
 // The EGA has no 256-colour shift bit and no write mode 3 (the field still holds 2 bits).
-inline constexpr std::array<RegisterSpec, 9> egaGraphicsSpecs{{
+inline constexpr std::array<RegisterInfo, 9> egaGraphicsRegisters{{
     {0x0F, 0x00}, {0x0F, 0x00}, {0x0F, 0x00}, {0x1F, 0x00}, {0x07, 0x00},
     {0x3B, 0x00}, {0x0F, 0x00}, {0x0F, 0x00}, {0xFF, 0xFF},
 }};

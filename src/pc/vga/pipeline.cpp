@@ -27,8 +27,8 @@ uint32_t CheckedMemoryBytes(uint32_t memoryKB) {
 }  // namespace
 
 VgaPipeline::VgaPipeline(VideoFamily family, uint32_t memoryKB)
-    : sequencer_(family == VideoFamily::ega ? egaSequencerSpecs : sequencerSpecs),
-      graphics_(family == VideoFamily::ega ? egaGraphicsSpecs : graphicsSpecs),
+    : sequencer_(family == VideoFamily::ega ? egaSequencerRegisters : sequencerRegisters),
+      graphics_(family == VideoFamily::ega ? egaGraphicsRegisters : graphicsRegisters),
       family_(family),
       memory_(CheckedMemoryBytes(memoryKB) / 4) {
   planeMask_ = static_cast<uint32_t>(memory_.size()) - 1;

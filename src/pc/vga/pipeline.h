@@ -39,7 +39,6 @@ class VgaPipeline : public PortDevice {
  public:
   static constexpr uint32_t windowBase = 0xA0000, windowBytes = 0x20000;
 
-  VideoFamily Family() const { return family_; }
   bool IsEga() const { return family_ == VideoFamily::ega; }
 
   // Ports 3B0h-3DFh: the sequencer and graphics controller here, the others in the adapter.
@@ -65,7 +64,6 @@ class VgaPipeline : public PortDevice {
   const vga::GraphicsRegisters& Graphics() const { return graphics_; }
   uint32_t Latches() const { return latch_; }
   uint32_t MemoryBytes() const { return static_cast<uint32_t>(memory_.size() * 4); }
-  uint32_t PlaneBytes() const { return planeMask_ + 1; }
   uint8_t PlaneByte(unsigned plane, uint32_t offset) const {
     return static_cast<uint8_t>(memory_[offset & planeMask_].planes >> (8 * (plane & 3u)));
   }
@@ -172,8 +170,8 @@ class VgaPipeline : public PortDevice {
   uint32_t WriteRouted(uint32_t address, uint8_t value);
   // Out of line: the routes cover the writes of the pixel loops.
   [[gnu::cold]] uint32_t WriteThroughPipeline(uint32_t address, uint8_t value);
-  // The word the pipeline leaves at the plane offset of window address A, and that offset
-  // (noWord outside the window).
+  // The plane offset of window address A (noWord outside the window) and the word the
+  // pipeline leaves there, as {offset, word}.
   std::pair<uint32_t, uint32_t> PipelineStore(uint32_t address, uint8_t value) const;
   uint32_t WritePlanesAsTheyStand(uint32_t offset, uint8_t value);
   uint32_t WriteModeTwo(uint32_t offset, uint8_t value);

@@ -10,7 +10,7 @@
 
 namespace pc::vga {
 
-struct RegisterSpec {
+struct RegisterInfo {
   uint8_t writableMask = 0xFF;
   uint8_t resetValue = 0x00;
 };
@@ -30,10 +30,10 @@ constexpr unsigned Bits(uint8_t value) {
 template <std::size_t Count>
 class RegisterFile {
  public:
-  explicit constexpr RegisterFile(const std::array<RegisterSpec, Count>& specs) {
+  explicit constexpr RegisterFile(const std::array<RegisterInfo, Count>& registers) {
     for (std::size_t i = 0; i < Count; ++i) {
-      masks_[i] = specs[i].writableMask;
-      values_[i] = specs[i].resetValue;
+      masks_[i] = registers[i].writableMask;
+      values_[i] = registers[i].resetValue;
     }
   }
 

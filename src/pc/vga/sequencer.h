@@ -17,7 +17,7 @@ constexpr uint8_t clocking8Dots = 0x01, clockingHalfDotClock = 0x08, clockingScr
 constexpr uint8_t memoryModeExtended = 0x02, memoryModeOddEvenDisable = 0x04,
                   memoryModeChain4 = 0x08;
 
-inline constexpr std::array<RegisterSpec, 5> sequencerSpecs{{
+inline constexpr std::array<RegisterInfo, 5> sequencerRegisters{{
     {0x03, 0x03},  // SR00
     {0x3D, 0x00},  // SR01
     {0x0F, 0x0F},  // SR02
@@ -26,7 +26,7 @@ inline constexpr std::array<RegisterSpec, 5> sequencerSpecs{{
 }};
 
 // The EGA has no chain-4 bit.
-inline constexpr std::array<RegisterSpec, 5> egaSequencerSpecs{{
+inline constexpr std::array<RegisterInfo, 5> egaSequencerRegisters{{
     {0x03, 0x03}, {0x3F, 0x00}, {0x0F, 0x0F}, {0x0F, 0x00}, {0x07, 0x02},
 }};
 

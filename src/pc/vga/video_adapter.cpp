@@ -9,8 +9,8 @@ VideoAdapter::VideoAdapter(VideoFamily family, uint32_t memoryKB, PortBus& bus,
     : VgaPipeline(family, memoryKB),
       bus_(bus),
       chip_(std::move(chipset)),
-      crtc_(crtcSpecs),
-      attribute_(family == VideoFamily::ega ? egaAttributeSpecs : attributeSpecs) {
+      crtc_(crtcRegisters),
+      attribute_(family == VideoFamily::ega ? egaAttributeRegisters : attributeRegisters) {
   if (chip_) {
     chip_->Attach(*this);
     for (uint16_t port = PortBus::videoFirst; port <= PortBus::videoLast; ++port) {
