@@ -1,5 +1,7 @@
 // Where this machine's answers to the port scripts may differ from the peer emulators'
-// recorded answers (DOSBox 0.74, QEMU 7.2 with SeaVGABIOS, Bochs 2.7 with the LGPL VGABIOS).
+// recorded answers (DOSBox 0.74, QEMU 7.2 with SeaVGABIOS, Bochs 2.7 with the LGPL VGABIOS)
+// and from the documents peer's sheets (the chips' documentation, for the boards no emulator
+// has).
 // Each entry names the peer machines, the script line, our value, the peer's value and why
 // the real hardware is on our side (or, where the hardware documentation is silent, the
 // decision taken). Anything not listed here is a fault on one side.
@@ -27,6 +29,11 @@ constexpr std::string_view bochs = "bochs-vga";
 constexpr std::string_view qemuAndBochs = "qemu-std bochs-vga";
 constexpr std::string_view vgaAndBochs = "vgaonly svga_et3000 svga_et4000 svga_paradise bochs-vga";
 constexpr std::string_view cirrusPeers = "qemu-cirrus bochs-cirrus";
+constexpr std::string_view tseng = "svga_et3000 svga_et4000";
+constexpr std::string_view vgaAndParadise = "vgaonly svga_paradise";
+constexpr std::string_view tsengQemuAndBochs = "svga_et3000 svga_et4000 qemu-std bochs-vga";
+constexpr std::string_view everyVga = "vgaonly svga_et3000 svga_et4000 svga_paradise qemu-std bochs-vga";
+constexpr std::string_view egaAndEveryVga = "ega vgaonly svga_et3000 svga_et4000 svga_paradise qemu-std bochs-vga";
 }  // namespace machines
 
 namespace why {
@@ -136,6 +143,34 @@ constexpr std::string_view otherCirrusChip =
     "The peers' chip is a CL-GD5446, not the board's CL-GD 610/620: its ID byte differs and SR06 "
     "reads 0Fh after both writes, so the Cirrus probe does not identify it, as documented for the "
     "542x family. Kept as the case that the probe finds the 610/620 only.";
+constexpr std::string_view chainFourLatches =
+    "Under chain-4 a CPU read loads all four latches from its doubleword group and a write goes "
+    "through the write mode, bit mask and set/reset to plane A AND 3, as in every other mode "
+    "(VGADOC VGAREGS.TXT 3CEh idx 5 and 8, as 86Box does). DOSBox, QEMU and Bochs take a "
+    "chained write as the byte itself and skip latches, write modes and read mode 1.";
+constexpr std::string_view noPageSelect =
+    "The model's video BIOS has only the functions the program calls; AH=05h (select the active "
+    "page) is not one of them, so the page stays 0: CR0C, 40:4Eh and 40:62h keep their mode-set "
+    "values and AH=02h with BH=01h sets the cursor of page 0.";
+constexpr std::string_view egaCrtcWriteOnly =
+    "On the EGA the CRTC's start address, CR11 and CR14 are write-only (VGADOC EGAREGS.TXT "
+    "3d4h idx 0Ch/0Dh/11h/14h) and read as the open bus (FFh); DOSBox's EGA reads them back.";
+constexpr std::string_view openBusOutsideWindow =
+    "Outside the window GR06 selects the adapter does not answer, so a read gives the open bus "
+    "(FFh); DOSBox answers 00h.";
+constexpr std::string_view writesThroughMaps2And3 =
+    "A write through memory map 2 (B0000h) or 3 (B8000h) lands at the plane offset of its place "
+    "in that window, where the other maps read it back; DOSBox 0.74 drops those writes in the "
+    "planar modes.";
+constexpr std::string_view tsengPlanesBeyond64KB =
+    "The Tseng boards carry 512 KB or 1 MB, so each plane has 128 KB or more and memory map 0 "
+    "reaches plane offset 10000h as memory of its own; DOSBox wraps the planes at 64 KB.";
+constexpr std::string_view planesWrapAt64KB =
+    "The IBM VGA has 256 KB, 64 KB per plane, so memory map 0's plane offset 10000h (B000:0000) "
+    "wraps to offset 0; QEMU's and Bochs' VGAs carry megabytes and do not wrap.";
+constexpr std::string_view undefinedSequencerIndex =
+    "Undefined sequencer indexes (SR06, SR08 on a plain VGA) read 00h and ignore writes; QEMU "
+    "answers them from its own register slots.";
 }  // namespace why
 
 inline constexpr std::array allowedDifferences{
@@ -304,6 +339,73 @@ inline constexpr std::array allowedDifferences{
 
     AllowedDifference{machines::qemu, "probe08-tseng", 13, "00", "0A", why::undefinedCrtcIndex},
     AllowedDifference{machines::qemu, "probe08-tseng", 16, "00", "05", why::undefinedCrtcIndex},
+
+    AllowedDifference{machines::egaAndEveryVga, "crtc-start", 11, "ax=5003 bx=0000 cx=0000 dx=0000", "ax=5003 bx=0100 cx=0000 dx=0000", why::noPageSelect},
+    AllowedDifference{machines::egaAndEveryVga, "crtc-start", 12, "0000", "1000", why::noPageSelect},
+    AllowedDifference{machines::egaAndEveryVga, "crtc-start", 13, "00", "01", why::noPageSelect},
+    AllowedDifference{machines::egaAndEveryVga, "crtc-start", 20, "00", "08", why::noPageSelect},
+    AllowedDifference{machines::egaAndEveryVga, "crtc-start", 23, "0000", "0203", why::noPageSelect},
+    AllowedDifference{machines::egaAndEveryVga, "crtc-start", 28, "0000", "3000", why::noPageSelect},
+    AllowedDifference{machines::everyVga, "crtc-start", 15, "00", "08", why::noPageSelect},
+    AllowedDifference{machines::everyVga, "crtc-start", 27, "00", "18", why::noPageSelect},
+
+    AllowedDifference{"ega", "crtc-start", 15, "FF", "08", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 17, "FF", "00", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 27, "FF", "18", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 31, "FF", "00", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 35, "FF", "80", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 42, "FF", "AB", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 44, "FF", "CD", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 53, "FF", "AB", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 55, "FF", "CD", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 59, "FF", "12", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 61, "FF", "34", why::egaCrtcWriteOnly},
+    AllowedDifference{"ega", "crtc-start", 63, "FF", "0F", why::egaCrtcWriteOnly},
+
+    AllowedDifference{machines::everyVga, "chain4-latch", 27, "15", "00", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 28, "16", "00", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 29, "17", "00", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 30, "18", "00", why::chainFourLatches},
+    AllowedDifference{machines::vgaAndParadise, "chain4-latch", 37, "13", "00", why::chainFourLatches},
+    AllowedDifference{machines::vgaAndParadise, "chain4-latch", 38, "12", "00", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 45, "11", "AA", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 46, "14", "AA", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 52, "1A", "AA", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 60, "FF", "05", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 61, "00", "05", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 62, "FF", "05", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 63, "00", "05", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 71, "0F", "F0", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 78, "01", "11", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 80, "00", "11", why::chainFourLatches},
+    AllowedDifference{machines::everyVga, "chain4-latch", 82, "FF", "11", why::chainFourLatches},
+    AllowedDifference{machines::tsengQemuAndBochs, "chain4-latch", 37, "13", "99", why::chainFourLatches},
+    AllowedDifference{machines::tsengQemuAndBochs, "chain4-latch", 38, "12", "99", why::chainFourLatches},
+
+    AllowedDifference{machines::vga, "memory-map", 12, "FF", "00", why::openBusOutsideWindow},
+    AllowedDifference{machines::vga, "memory-map", 13, "FF", "00", why::openBusOutsideWindow},
+    AllowedDifference{machines::vga, "memory-map", 26, "FF", "00", why::openBusOutsideWindow},
+    AllowedDifference{machines::vga, "memory-map", 27, "FF", "00", why::openBusOutsideWindow},
+    AllowedDifference{machines::vga, "memory-map", 32, "FF", "00", why::openBusOutsideWindow},
+    AllowedDifference{machines::vga, "memory-map", 38, "FF", "00", why::openBusOutsideWindow},
+
+    AllowedDifference{machines::vga, "memory-map", 31, "C2", "00", why::writesThroughMaps2And3},
+    AllowedDifference{machines::vga, "memory-map", 37, "D3", "00", why::writesThroughMaps2And3},
+
+    AllowedDifference{machines::tseng, "memory-map", 20, "A1", "B1", why::tsengPlanesBeyond64KB},
+    AllowedDifference{machines::tseng, "memory-map", 23, "A1", "B1", why::tsengPlanesBeyond64KB},
+    AllowedDifference{machines::tseng, "memory-map", 30, "A1", "B1", why::tsengPlanesBeyond64KB},
+
+    AllowedDifference{machines::qemuAndBochs, "bank-readback", 10, "FF", "00", why::undecodedPort},
+    AllowedDifference{machines::qemuAndBochs, "bank-readback", 12, "FF", "00", why::undecodedPort},
+
+    AllowedDifference{"qemu-std", "bank-readback", 44, "00", "01", why::undefinedSequencerIndex},
+    AllowedDifference{"qemu-std", "bank-readback", 81, "00", "03", why::undefinedSequencerIndex},
+    AllowedDifference{"qemu-std", "bank-readback", 84, "00", "03", why::undefinedSequencerIndex},
+
+    AllowedDifference{machines::qemuAndBochs, "memory-map", 20, "B1", "A1", why::planesWrapAt64KB},
+    AllowedDifference{machines::qemuAndBochs, "memory-map", 23, "B1", "A1", why::planesWrapAt64KB},
+    AllowedDifference{machines::qemuAndBochs, "memory-map", 30, "B1", "A1", why::planesWrapAt64KB},
 };
 
 // Faults of this machine's board models that the scripts found and that are not fixed yet;

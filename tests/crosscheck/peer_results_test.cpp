@@ -1,6 +1,8 @@
 // Every port script in scripts/ runs on each board that a peer emulator (DOSBox 0.74, QEMU
 // 7.2, Bochs 2.7) also has, and its record lines are compared with that peer's answers in
-// results/<machine>/. Only the differences listed in allowed_differences.h may remain, and
+// results/<machine>/. The boards no emulator has are compared with the "documents" peer:
+// sheets in results/documents-<board>/ written from the chips' documentation, each line
+// citing its source. Only the differences listed in allowed_differences.h may remain, and
 // every one listed must still occur.
 #include <gtest/gtest.h>
 
@@ -37,7 +39,18 @@ constexpr Peer peers[] = {
     // A CL-GD5446, another chip than the board's: only its answers to the Cirrus probe.
     {"qemu-cirrus", pc::AdapterKind::cirrus},
     {"bochs-cirrus", pc::AdapterKind::cirrus},
+    {"documents-aheada", pc::AdapterKind::aheada},
+    {"documents-aheadb", pc::AdapterKind::aheadb},
+    {"documents-ativga", pc::AdapterKind::ativga},
+    {"documents-chipstech", pc::AdapterKind::chipstech},
+    {"documents-cirrus", pc::AdapterKind::cirrus},
+    {"documents-everex", pc::AdapterKind::everex},
+    {"documents-oaktech", pc::AdapterKind::oaktech},
+    {"documents-trident", pc::AdapterKind::trident},
+    {"documents-video7", pc::AdapterKind::video7},
 };
+
+bool IsDocuments(const Peer& peer) { return std::string_view(peer.machine).starts_with("documents-"); }
 
 fs::path DataDirectory() { return fs::path(VELMO_SOURCE_DIR) / "tests" / "crosscheck"; }
 
@@ -80,16 +93,33 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// "LINE TOKENS = VALUE" split at the " = ".
+// "LINE TOKENS = VALUE" split at the " = ", and a documents sheet's "  # SOURCE" after it.
 struct ResultLine {
-  std::string operation, value;
+  std::string operation, value, source;
   int line = 0;
 };
 ResultLine Split(const std::string& text) {
   const size_t equals = text.find(" = ");
   ResultLine result{text.substr(0, equals), equals == std::string::npos ? "" : text.substr(equals + 3)};
+  if (const size_t hash = result.value.find(" #"); hash != std::string::npos) {
+    result.source = result.value.substr(result.value.find_first_not_of("# ", hash));
+    result.value.erase(result.value.find_last_not_of(' ', hash) + 1);
+  }
   result.line = std::atoi(text.c_str());
   return result;
+}
+
+// A documents sheet says "undocumented" for a value the documents do not give, and "?" for
+// a hex digit they leave open (a register of a BIOS record they do not describe); those are
+// not compared. Every other value must be ours exactly.
+constexpr std::string_view undocumented = "undocumented";
+bool Matches(const std::string& ours, const std::string& sheet) {
+  if (sheet == undocumented) return true;
+  if (ours.size() != sheet.size()) return false;
+  for (size_t i = 0; i < ours.size(); ++i) {
+    if (sheet[i] != ours[i] && sheet[i] != '?') return false;
+  }
+  return true;
 }
 
 bool AppliesTo(const AllowedDifference& allowed, const Case& c) {
@@ -130,7 +160,7 @@ TEST_P(PeerResultsTest, AgreesWithThePeerExceptWhereTheHardwareDiffers) {
   for (size_t i = 0; i < ours.size(); ++i) {
     const ResultLine mine = Split(ours[i]), theirs = Split(expected[i]);
     ASSERT_EQ(mine.operation, theirs.operation) << "the runner echoes the script differently";
-    if (mine.value == theirs.value) continue;
+    if (Matches(mine.value, theirs.value)) continue;
     const auto listed = std::find_if(unused.begin(), unused.end(), [&](const AllowedDifference* allowed) {
       return allowed->line == mine.line && allowed->ours == mine.value && allowed->peer == theirs.value;
     });
@@ -162,6 +192,23 @@ TEST(PeerResultsData, EveryPairedMachineHasAnswerSheetsWithTheirScripts) {
     for (const auto& entry : fs::directory_iterator(results)) {
       EXPECT_TRUE(fs::exists(DataDirectory() / "scripts" / (entry.path().stem().string() + ".probe")))
           << entry.path();
+    }
+  }
+}
+
+// A documents sheet is only as good as its sources: every line names the document (or, for an
+// undocumented value, what the documents leave open), and a sheet checks at least one value.
+TEST(PeerResultsData, EveryDocumentsLineCitesItsSource) {
+  for (const Peer& peer : peers) {
+    if (!IsDocuments(peer)) continue;
+    for (const auto& entry : fs::directory_iterator(DataDirectory() / "results" / peer.machine)) {
+      int checked = 0;
+      for (const std::string& text : Lines(ReadFile(entry.path()))) {
+        const ResultLine line = Split(text);
+        EXPECT_FALSE(line.source.empty()) << entry.path() << ": " << text;
+        if (line.value != undocumented) ++checked;
+      }
+      EXPECT_GT(checked, 0) << entry.path() << " checks nothing";
     }
   }
 }

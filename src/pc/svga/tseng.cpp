@@ -57,7 +57,9 @@ class Et3000 final : public SuperVgaChip {
 // CR33 (extended start address) keeps bits 0-3 and is reachable without the KEY
 // [VGADOC TSENG 3d4h idx 33h]; its bits 0-1 extend the start address. The KEY
 // (3BFh = 03h, then 3D8h = A0h) opens registers this model does not need, so the two
-// ports are decoded and their writes have no further effect.
+// ports are decoded and their writes have no further effect. SR06 (TS state control, the
+// font width of the 132-column modes) is a read/write register without effect on the
+// modes modelled here [VGADOC TSENG ET4000 3C4h idx 6].
 class Et4000 final : public SuperVgaChip {
  public:
   Et4000(uint32_t defaultMemoryKB, uint16_t everexModel) : SuperVgaChip(defaultMemoryKB), everexModel_(everexModel) {}
@@ -71,10 +73,19 @@ class Et4000 final : public SuperVgaChip {
   uint8_t ReadPort(uint16_t port) override { return port == segmentSelectPort ? segmentSelect_ : 0xFF; }
 
   bool ClaimsIndex(RegisterFileId file, uint8_t index) const override {
-    return file == RegisterFileId::crtc && index == extendedStart;
+    return (file == RegisterFileId::crtc && index == extendedStart) ||
+           (file == RegisterFileId::sequencer && index == stateControl);
   }
-  void WriteIndexed(RegisterFileId, uint8_t, uint8_t value) override { extendedStart_ = value & 0x0F; }
-  uint8_t ReadIndexed(RegisterFileId, uint8_t) override { return extendedStart_; }
+  void WriteIndexed(RegisterFileId file, uint8_t, uint8_t value) override {
+    if (file == RegisterFileId::crtc) {
+      extendedStart_ = value & 0x0F;
+    } else {
+      stateControl_ = value;
+    }
+  }
+  uint8_t ReadIndexed(RegisterFileId file, uint8_t) override {
+    return file == RegisterFileId::crtc ? extendedStart_ : stateControl_;
+  }
 
   std::optional<PackedDisplay> PackedDisplayMode() const override {
     auto display = SuperVgaChip::PackedDisplayMode();
@@ -84,7 +95,7 @@ class Et4000 final : public SuperVgaChip {
 
  private:
   static constexpr uint16_t herculesCompatibility = 0x3BF, modeControl = 0x3D8;
-  static constexpr uint8_t extendedStart = 0x33;
+  static constexpr uint8_t extendedStart = 0x33, stateControl = 0x06;
 
   Banks BankOffsets() const override {
     return {(segmentSelect_ >> 4) * bank64KB, (segmentSelect_ & 0x0Fu) * bank64KB};
@@ -102,7 +113,7 @@ class Et4000 final : public SuperVgaChip {
 
   uint16_t everexModel_;
   uint8_t segmentSelect_ = 0x00;
-  uint8_t extendedStart_ = 0x00;
+  uint8_t extendedStart_ = 0x00, stateControl_ = 0x00;
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 // disables them; SR06 reads 01h when they are enabled and 00h when not. CR1F reads the
 // identification EAh XOR CR0C. Banks ("method 1"): bank bit 0 in SR F9h bit 0, bank bit 1
 // in Miscellaneous Output bit 5, bank bits 2-3 in SR F6h bits 0-1 (write) and 2-3 (read);
-// SR FCh bit 1 turns 256-colour paging on [VGADOC VIDEO7 3C4h idx 6/F6h/F9h/FCh,
-// "Bank Select"]. SR0B is the CA1 pin register; its level is not documented, so it reads 00h
+// SR FCh bit 2 turns 256-colour paging on (bit 1, the 64K/128K page size, acts only with
+// it; the BIOS's 640 x 480 x 256 mode uses 64K pages) [VGADOC VIDEO7 3C4h idx 6/F6h/F9h/FCh,
+// "Bank Select"]. SR8F/SR8E hold the chip version, 776xh on the HT216 [VGADOC VIDEO7 idx
+// 8Eh, "ID Video 7"]. SR0B is the CA1 pin register; its level is not documented, so it reads 00h
 // unless the variant ties the pin high.
 #include <array>
 
@@ -16,7 +18,9 @@ namespace {
 
 constexpr uint8_t extensionControl = 0x06, pinRegister = 0x0B, identification = 0x1F;
 constexpr uint8_t bankLow = 0xF9, bankHigh = 0xF6, compatibility = 0xFC;
-constexpr uint8_t enableKey = 0xEA, disableKey = 0xAE, paging256 = 0x02;
+constexpr uint8_t versionMinor = 0x8E, versionMajor = 0x8F;
+constexpr uint8_t enableKey = 0xEA, disableKey = 0xAE, paging256 = 0x04;
+constexpr uint16_t ht216RevisionD = 0x7763;
 
 class Video7 final : public SuperVgaChip {
  public:
@@ -34,7 +38,7 @@ class Video7 final : public SuperVgaChip {
       if (value == disableKey) enabled_ = false;
     } else if (index == pinRegister) {
       pin_ = value & 0x01;
-    } else if (enabled_) {
+    } else if (enabled_ && index != versionMinor && index != versionMajor) {
       extended_[index - 0x80] = value;
     }
   }
@@ -43,7 +47,10 @@ class Video7 final : public SuperVgaChip {
     if (file == RegisterFileId::crtc) return Core().Crtc()[vga::crStartAddressHigh] ^ enableKey;
     if (index == extensionControl) return enabled_ ? 0x01 : 0x00;
     if (index == pinRegister) return static_cast<uint8_t>(pin_ | (variant_ == Video7Variant::pinHigh ? 0x02 : 0x00));
-    return enabled_ ? extended_[index - 0x80] : 0x00;
+    if (!enabled_) return 0x00;
+    if (index == versionMajor) return static_cast<uint8_t>(ht216RevisionD >> 8);
+    if (index == versionMinor) return static_cast<uint8_t>(ht216RevisionD);
+    return extended_[index - 0x80];
   }
 
  private:
@@ -94,7 +101,7 @@ class Video7 final : public SuperVgaChip {
         return true;
       case 0x07:
         registers.ax = static_cast<uint16_t>((MemoryKB() / 256) << 8 | 0x6F);
-        registers.bx = 0x0070;  // chip revision
+        registers.bx = ht216RevisionD;  // SR8F, SR8E
         registers.cx = 0x0000;
         return true;
       default:
