@@ -91,13 +91,18 @@ constexpr std::string_view dacSixBits =
 constexpr std::string_view pelMaskReadBack =
     "3C6h reads back the pixel mask (FFh after a mode set, 0Fh after writing 0Fh). QEMU's "
     "standard VGA answers 00h.";
+constexpr std::string_view paradiseStrapBits =
+    "PR5 (GR0F) reads back only its lock bits 0-2; bits 3-7 are the configuration straps "
+    "(VGADOC PARADISE.TXT, 3CEh index 0Fh: bit 3 clear for an analog display, bits 4-6 CNF "
+    "bits, bit 7 set for a multisync monitor), 80h here as in 86Box. DOSBox reads back the "
+    "byte written.";
 constexpr std::string_view attributeIndexRead =
     "A 3C0h read returns the attribute index with the palette-address-source bit whatever the "
     "flip-flop's state. QEMU and Bochs return it only while the flip-flop expects an index.";
 constexpr std::string_view attributeWriteWhileDisplaying =
-    "The chips' documentation does not say whether AR00-AR0F take writes while the palette "
-    "address source (bit 5) is set; the model ignores them then, as DOSBox does, since the "
-    "display is reading the palette. QEMU and Bochs take them.";
+    "While bit 5 of the 3C0h index (palette address source) is set the display reads the "
+    "palette and AR00-AR0F refuse writes (VGADOC VGAREGS.TXT, 3C0h bit 5: \"the palette can not "
+    "be modified\"; MAME and DOSBox alike). QEMU and Bochs take them.";
 constexpr std::string_view displayCombinationAh =
     "AX=1A00h reports support by AL = 1Ah, which is all its callers test; the peers' BIOSes "
     "leave AH at 1Ah where the model clears it.";
@@ -134,11 +139,13 @@ constexpr std::string_view bootScreen =
     "screen); the mode-13h clear, which reaches a quarter of each plane, leaves it, so bytes "
     "and sums outside that quarter differ as values.";
 constexpr std::string_view paradiseChainFourLinear =
-    "After BIOS mode 13h the Paradise model addresses chain-4 linearly (offset A / 4), as it does "
-    "in its 640 x 480 x 256 mode, since no documented PVGA1A register switches between that and "
-    "IBM's rule (offset A AND NOT 3); DOSBox's Paradise chooses IBM's rule by the mode number. "
-    "The pictures are the same either way: mode 13h is written and shown through one addressing, "
-    "and Setvga256x clears all four planes after turning chain-4 off.";
+    "After BIOS mode 13h the Paradise model addresses chain-4 linearly (offset A / 4), as in its "
+    "640 x 480 x 256 mode. DOSBox and 86Box use IBM's rule (offset A AND NOT 3) there, but "
+    "VGADOC's PARADISE.TXT names no PVGA1A register that switches the chain-4 addressing, and "
+    "DOSBox chooses by the BIOS mode number, which the chip never sees; one addressing for both "
+    "modes is kept until a document shows the switch. The pictures are the same either way: mode "
+    "13h is written and shown through one addressing, and Setvga256x clears all four planes "
+    "after turning chain-4 off.";
 constexpr std::string_view otherCirrusChip =
     "The peers' chip is a CL-GD5446, not the board's CL-GD 610/620: its ID byte differs and SR06 "
     "reads 0Fh after both writes, so the Cirrus probe does not identify it, as documented for the "
@@ -245,6 +252,11 @@ inline constexpr std::array allowedDifferences{
 
     AllowedDifference{machines::paradise, "bank-paradise", 14, "80", "00", why::paradiseReadableWhileLocked},
     AllowedDifference{machines::paradise, "bank-paradise", 123, "10", "00", why::paradiseReadableWhileLocked},
+    AllowedDifference{machines::paradise, "bank-paradise", 22, "80", "00", why::paradiseStrapBits},
+    AllowedDifference{machines::paradise, "bank-paradise", 121, "80", "00", why::paradiseStrapBits},
+    AllowedDifference{machines::paradise, "bank-readback", 25, "80", "20", why::paradiseStrapBits},
+    AllowedDifference{machines::paradise, "probe06-paradise", 50, "85", "05", why::paradiseStrapBits},
+    AllowedDifference{machines::paradise, "probe09-ahead", 6, "80", "20", why::paradiseStrapBits},
     AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 9, "01", "00", why::attributeIndexRead},
     AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 21, "04", "00", why::attributeIndexRead},
     AllowedDifference{machines::qemuAndBochs, "attribute-flipflop", 28, "21", "00", why::attributeIndexRead},

@@ -42,7 +42,7 @@ class Board {
 TEST(ParadiseTest, ModeSetLeavesTheExtensionRegistersLockedAtBankZero) {
   Board board(pc::AdapterKind::paradise);
   board.SetMode(0x5F);
-  EXPECT_EQ(board.ReadGraphics(0x0F), 0x00) << "PR5";
+  EXPECT_EQ(board.ReadGraphics(0x0F) & 0x07, 0x00) << "PR5 lock bits";
   EXPECT_EQ(board.ReadGraphics(0x09), 0x00) << "PR0A";
   // Locked: a bank write is ignored.
   pc::Outport(0x3CE, 0x1009);

@@ -141,6 +141,22 @@ TEST(ParadiseModel, LockMemorySizeAndTextWindowBank) {
   }
 }
 
+// PR5 keeps only its lock bits 0-2; bits 3-7 read the straps (analog display, multisync
+// monitor), so neither the read-protect bit nor the Ahead probe's 20h reads back. Bit 4 as
+// written still protects PR0A-PR4 from reads while they are locked.
+TEST(ParadiseModel, LockRegisterReadsItsStrapsAboveTheLockBits) {
+  Board board(AdapterKind::paradise);
+  for (const auto& [written, read] : {std::pair{0x00, 0x80}, std::pair{0x05, 0x85}, std::pair{0x20, 0x80},
+                                      std::pair{0x15, 0x85}, std::pair{0xFF, 0x87}}) {
+    board.Write(0x3CE, 0x0F, static_cast<uint8_t>(written));
+    EXPECT_EQ(board.Read(0x3CE, 0x0F), read) << "written " << written;
+  }
+  board.Write(0x3CE, 0x0F, 0x10);
+  EXPECT_EQ(board.Read(0x3CE, 0x09), 0xFF) << "read-protected while locked";
+  board.Write(0x3CE, 0x0F, 0x15);
+  EXPECT_EQ(board.Read(0x3CE, 0x09), 0x00) << "unlocked";
+}
+
 TEST(TsengModel, Et4000Crtc33KeepsItsLowNibbleAndTheEt3000HasNone) {
   Board et4000(AdapterKind::tseng4);
   et4000.Write(0x3D4, 0x33, 0xFA);

@@ -101,11 +101,8 @@ const PictureCase pictureCases[] = {
     // On Everex's own chip there is no mode 30h, and two bank bits reach 256 KB only.
     {"everex_own_chip_has_no_640x480x256", {AdapterKind::everex, 0}, ChipVariant::everexOwnChip, nullptr, "everex",
      false, false},
-    // A PVGA1A whose BIOS left the read-protect bit set reads FFh at GR09 and is skipped
-    // by the Paradise probe; its lock register GR0F then keeps the Ahead probe's 20h, so it is
-    // taken for Ahead A, whose mode 61h it does not have. Named, the routine unlocks it.
-    {"paradise_read_protected_taken_for_aheada", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected,
-     nullptr, "aheada", false, false},
+    // A PVGA1A whose BIOS left the read-protect bit set is not found (below); named, the
+    // routine unlocks it.
     {"paradise_read_protected_named", {AdapterKind::paradise, 0}, ChipVariant::paradiseReadProtected, &C::paradise,
      "paradise", true, true},
     // The 28800 keeps its memory size elsewhere (has512k false), banks it right.
@@ -190,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         Unidentified{"cirrus_marked_not_found", AdapterKind::cirrus, usual, "cirrus"},
         // A Video Seven chip without its BIOS answers the Cirrus handshake.
         Unidentified{"video7_without_bios_answers_cirrus", AdapterKind::video7, ChipVariant::video7NoBios, "cirrus"},
+        // A PVGA1A whose BIOS left the read-protect bit set reads FFh at GR09 and is skipped
+        // by the Paradise probe; its lock register GR0F reads the Ahead probe's 20h as 80h
+        // (the straps above the lock bits), so it is not taken for an Ahead either.
+        Unidentified{"paradise_read_protected", AdapterKind::paradise, ChipVariant::paradiseReadProtected, ""},
         // 3CDh reads AAh back as 6Ah.
         Unidentified{"et3000_masked_segment", AdapterKind::tseng, ChipVariant::et3000MaskedSegment, ""}),
     [](const testing::TestParamInfo<Unidentified>& param) { return std::string(param.param.name); });

@@ -1,7 +1,10 @@
 // Paradise PVGA1A. Its extension registers sit in the graphics controller: PR0A (GR09,
 // bank of window A in 4 KB units, added to CPU address bits 12-18), PR0B (GR0A), PR1
 // (GR0B, memory size in bits 6-7), PR2-PR4 (GR0C-GR0E) and PR5 (GR0F, the lock: bits 0-2
-// = 5 allow writes to PR0A-PR4) [VGADOC PARADISE 3CEh idx 9-Fh]. PR0A acts on the CPU
+// = 5 allow writes to PR0A-PR4, bit 4 written protects PR0A-PR4 from reads)
+// [VGADOC PARADISE 3CEh idx 9-Fh]. PR5 reads back only bits 0-2; bits 3-7 read the
+// configuration straps: bit 3 clear for an analog (VGA) display, bits 4-6 as strapped (0
+// here, as 86Box reads them) and bit 7 set for a multisync monitor. PR0A acts on the CPU
 // window in every memory map, the text window at B800h included.
 #include <array>
 
@@ -13,7 +16,7 @@ namespace pc::svga {
 namespace {
 
 constexpr uint8_t pr0a = 0x09, pr1 = 0x0B, pr5 = 0x0F;
-constexpr uint8_t unlockKey = 0x05, readProtect = 0x10;
+constexpr uint8_t unlockKey = 0x05, readProtect = 0x10, lockBits = 0x07, straps = 0x80;
 
 class Paradise final : public SuperVgaChip {
  public:
@@ -33,14 +36,14 @@ class Paradise final : public SuperVgaChip {
   }
 
   uint8_t ReadIndexed(RegisterFileId, uint8_t index) override {
-    if (index == pr5) return lock_;
+    if (index == pr5) return static_cast<uint8_t>((lock_ & lockBits) | straps);
     if ((lock_ & readProtect) != 0 && !Unlocked()) return 0xFF;
     if (index == pr1) return static_cast<uint8_t>((registers_[pr1 - pr0a] & 0x3F) | MemorySizeBits());
     return registers_[index - pr0a];
   }
 
  private:
-  bool Unlocked() const { return (lock_ & 0x07) == unlockKey; }
+  bool Unlocked() const { return (lock_ & lockBits) == unlockKey; }
   uint8_t MemorySizeBits() const {
     const uint32_t memoryKB = MemoryKB();
     return memoryKB >= 1024 ? 0xC0 : memoryKB >= 512 ? 0x80 : 0x00;
