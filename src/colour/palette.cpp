@@ -7,7 +7,7 @@
 #include "colour/adjust.h"
 #include "colour/render.h"
 #include "colour/tables.h"
-#include "frame/program.h"
+#include "frame/fatal.h"
 #include "frame/settings.h"
 #include "gif/stream.h"
 #include "video/driver.h"

@@ -14,8 +14,17 @@
 #include "video/driver.h"
 #include "video/readers.h"
 
-uint16_t lastRenderedRow = 10000;
-int16_t lastRenderedScreenRow = 10000;
+namespace {
+constexpr int noRenderedRow = 10000;
+}
+
+uint16_t lastRenderedRow = noRenderedRow;
+int16_t lastRenderedScreenRow = noRenderedRow;
+
+void Startimage() {
+  lastRenderedRow = noRenderedRow;
+  lastRenderedScreenRow = noRenderedRow;
+}
 
 namespace {
 

@@ -25,10 +25,13 @@ inline bool Positioneffectsset(const ViewSettings& settings) {
   return false;
 }
 
-// The picture row handed over last and the screen row written last; the decoder sets
-// both to 10000 before an image's first row.
+// The picture row handed over last and the screen row written last, where the search
+// for the next row's screen rows starts; 10000 before an image's first row.
 extern uint16_t lastRenderedRow;
 extern int16_t lastRenderedScreenRow;
+
+// Starts an image: its first row's screen rows are looked for from the top.
+void Startimage();
 
 // rowBuffer[0] is picture column imageLeft; pictureRow is in logical-screen coordinates.
 void Renderscanline(const uint8_t* rowBuffer, uint16_t imageLeft, uint16_t pictureRow,

@@ -21,6 +21,5 @@ void Resetcolourstate() {
   std::memset(checkerboardChoices, 0, sizeof checkerboardChoices);
   pictureRegisters16 = fixedRegisters16;
   std::memset(pictureDac, 0, sizeof pictureDac);
-  lastRenderedRow = 10000;
-  lastRenderedScreenRow = 10000;
+  Startimage();
 }

@@ -1,8 +1,8 @@
 #include "frame/state.h"
 
 #include "colour/state.h"
+#include "frame/directory.h"
 #include "frame/options.h"
-#include "frame/program.h"
 #include "frame/settings.h"
 #include "gif/state.h"
 #include "shell/state.h"

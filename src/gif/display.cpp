@@ -7,7 +7,7 @@
 #include "colour/palette.h"
 #include "colour/pixelate.h"
 #include "colour/tables.h"
-#include "frame/program.h"
+#include "frame/fatal.h"
 #include "frame/settings.h"
 #include "gif/geometry.h"
 #include "gif/lzw.h"

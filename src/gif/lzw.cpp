@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "colour/render.h"
-#include "frame/program.h"
+#include "frame/fatal.h"
 #include "gif/display.h"
 #include "gif/stream.h"
 #include "pc/pc.h"
@@ -297,8 +297,7 @@ void Decoderaster() {
   decoder.rowStart = decodedBytes;
   decoder.previousPosition = 0;
   Setboundary(decoder);
-  lastRenderedRow = 10000;
-  lastRenderedScreenRow = 10000;
+  Startimage();
   decoder.bitAccumulator = 0;
   decoder.bitCount = 0;
 

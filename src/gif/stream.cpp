@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "frame/program.h"
+#include "frame/fatal.h"
 #include "pc/pc.h"
-#include "shell/command.h"
+#include "shell/picture_file.h"
 #include "shell/screen.h"
 
 GifPicture gifPicture;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/fatal.h"
 #include "pc/pc.h"
 #include "shell/command.h"
 #include "shell/screen.h"

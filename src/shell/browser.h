@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/program.h"
+#include "frame/directory.h"
 
 struct FileEntry {
   char name[14];  // 8.3, upper case

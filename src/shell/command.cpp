@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/directory.h"
+#include "frame/fatal.h"
 #include "frame/options.h"
-#include "frame/program.h"
 #include "frame/settings.h"
 #include "gif/display.h"
 #include "shell/browser.h"
@@ -12,7 +13,6 @@
 #include "shell/screen.h"
 
 char commandLine[commandLength + 1] = {};
-pc::File* pictureFile = nullptr;
 char pictureName[pictureNameSize] = {};
 int16_t editPosition = 0;
 int16_t savedPosition = 0;
@@ -254,8 +254,11 @@ void Processcommand() {
 void Runshell() {
   // Taken before the first command, so that every picture sees the same far heap.
   Allocatefilelist();
+  // Right after the last argument; arguments that run on past the typed part leave the
+  // cursor where End puts it on a full typed part, since the cycle gives the positions
+  // beyond it to the selected file.
   const int length = static_cast<int>(std::strlen(commandLine));
-  savedPosition = static_cast<int16_t>(std::max(length - 1, 0));
+  savedPosition = static_cast<int16_t>(std::clamp(length - 1, 0, typedLength));
   if (length != 0) Processcommand();
 
   bool shellEnds = false;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pc/pc.h"
+#include "shell/picture_file.h"
 
 constexpr int commandLength = 70;        // positions before the end mark
 constexpr int typedLength = 57;          // positions 0 .. 56: the typed part
@@ -12,7 +12,6 @@ constexpr int pictureNameSize = 14;      // bytes, terminator included
 constexpr int pictureBufferSize = 16384;
 
 extern char commandLine[commandLength + 1];
-extern pc::File* pictureFile;
 extern char pictureName[pictureNameSize];
 extern int16_t editPosition;
 extern int16_t savedPosition;

@@ -1,6 +1,6 @@
 #include "shell/screen.h"
 
-#include "frame/program.h"
+#include "frame/directory.h"
 #include "frame/version.h"
 #include "pc/pc.h"
 #include "shell/command.h"

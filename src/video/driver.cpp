@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "colour/tables.h"
-#include "frame/program.h"
+#include "frame/fatal.h"
 #include "frame/settings.h"
 #include "gif/stream.h"
 #include "pc/pc.h"

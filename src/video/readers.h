@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "frame/program.h"
+#include "frame/fatal.h"
 #include "frame/settings.h"
 #include "pc/pc.h"
 #include "video/bank.h"

@@ -1,3 +1,5 @@
+#include "frame/directory.h"
+#include "frame/fatal.h"
 #include "frame/program.h"
 
 #include <gtest/gtest.h>
@@ -116,21 +118,61 @@ TEST_F(ProgramStartTest, CommandLineHoldsTheArgumentsEachFollowedByABlank) {
   EXPECT_EQ(Run({"-b", "150", "NOFILE.GIF"}), 0);
 }
 
-// An argument that would run past the typed part is left out whole, with the ones after
-// it: cut short, -b150 would become -b1.
-TEST_F(ProgramStartTest, ArgumentsBeyondTheTypedPartAreLeftOutWhole) {
-  std::vector<std::string> arguments(7, "-mnsYZ");
-  arguments.insert(arguments.end(), {"-c80", "-b150", "SUNSET.GIF"});
-  std::string kept;
-  for (int i = 0; i < 8; ++i) kept += arguments[static_cast<size_t>(i)] + " ";
+// The arguments fill the whole line, typed part and selected file's positions alike, for
+// the first command; one that would run past position 69 is left out whole, with the
+// ones after it, since cut short -b150 would become -b1. Afterwards the cycle gives
+// positions 57 .. 69 to the selected file and the cursor stays inside the typed part.
+// Without the name the last option word is the operand.
+struct FirstCommandCase {
+  const char* name;
+  int options;              // -m words before the last two
+  const char* option;       // then this one
+  bool shown;               // the name is on the line: the picture is displayed
+  int cursorColumn;         // in the first cycle
+};
+
+class FirstCommandTest : public ProgramStartTest, public ::testing::WithParamInterface<FirstCommandCase> {};
+
+TEST_P(FirstCommandTest, ArgumentsFillTheWholeLine) {
+  const FirstCommandCase& c = GetParam();
+  std::vector<std::string> arguments(static_cast<size_t>(c.options), "-m");
+  arguments.insert(arguments.end(), {c.option, "GRAD.GIF"});
+  std::string line;
+  for (size_t i = 0; i < arguments.size() - (c.shown ? 0 : 1); ++i) line += arguments[i] + " ";
+  if (line.size() > 70) line.pop_back();
+  // As the first command sees it: the end mark after the arguments, blanks to position 69.
+  std::string whole = line;
+  whole.resize(70, ' ');
+  if (line.size() < 70) whole[line.size()] = '\0';
+  whole += '\0';
+
+  File("GRAD.GIF", shell_test::TwoColourPicture());
   Start();
-  Then([&] { Keys({Ascii(' ')}); });  // the message of the first command
   Then([&] {
-    EXPECT_EQ(std::string(commandLine, kept.size() + 1), kept + '\0');
+    if (c.shown) {
+      EXPECT_FALSE(machine_->Scanout().text);
+      EXPECT_EQ(std::string(commandLine, sizeof commandLine), whole);
+    } else {
+      EXPECT_EQ(Text(24, 1, 24), " Invalid command format ");
+    }
+    Keys({Ascii(' ')});
+  });
+  Then([&] {
+    EXPECT_STREQ(pictureName, c.shown ? "GRAD.GIF" : "");
+    EXPECT_EQ(std::string(commandLine, 57), whole.substr(0, 57));
+    EXPECT_EQ(Cursor(), std::make_pair(c.cursorColumn, 23));
     Keys({escape});
   });
   EXPECT_EQ(Run(arguments), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FirstCommandTest,
+                         ::testing::Values(FirstCommandCase{"p57", 15, "-m", true, 67},
+                                           FirstCommandCase{"p60", 16, "-m", true, 68},
+                                           FirstCommandCase{"p69", 19, "-m", true, 68},
+                                           FirstCommandCase{"p70", 19, "-mns", true, 68},
+                                           FirstCommandCase{"p71", 19, "-mnsY", false, 68}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramStartTest, WithoutArgumentsTheLineIsAnEndMarkAndBlanks) {
   Start();

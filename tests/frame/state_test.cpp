@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/fatal.h"
 #include "frame/program.h"
 #include "pc/pc.h"
 #include "pc/svga/boards.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/program.h"
+#include "frame/directory.h"
 #include "shell/command.h"
 #include "shell/machine_fixture.h"
 #include "shell/screen.h"

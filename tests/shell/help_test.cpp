@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "frame/directory.h"
 #include "shell/command.h"
 #include "shell/help_screens.h"
 #include "shell/machine_fixture.h"

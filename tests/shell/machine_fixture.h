@@ -16,9 +16,9 @@
 
 #include "frame/program.h"
 #include "frame/state.h"
+#include "pc/dos.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/dos.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "support/gif_encoder.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frame/program.h"
+#include "frame/directory.h"
 #include "shell/command.h"
 #include "shell/machine_fixture.h"
 

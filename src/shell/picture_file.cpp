@@ -1,0 +1,3 @@
+#include "shell/picture_file.h"
+
+pc::File* pictureFile = nullptr;
