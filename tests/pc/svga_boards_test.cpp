@@ -218,6 +218,27 @@ TEST(Video7Model, ExtensionKeysAndIdentification) {
   EXPECT_EQ(board.Read(0x3D4, 0x1F), 0x12 ^ 0xEA);
   EXPECT_EQ(board.Bios(0x6F00).bx, 0x5637);
   EXPECT_EQ(board.Bios(0x6F07).ah() & 0x7F, 2);
+  board.Write(0x3C4, 0x06, 0xEA);
+  const uint16_t version = static_cast<uint16_t>(board.Read(0x3C4, 0x8F) << 8 | board.Read(0x3C4, 0x8E));
+  EXPECT_EQ(version & 0xFFF0, 0x7760) << "an HT216";
+  EXPECT_EQ(board.Bios(0x6F07).bx, version);
+}
+
+// 256-colour paging needs SR FCh bit 2; bit 1 (the page size) alone leaves the banks off.
+TEST(Video7Model, PagingIsEnabledByFChBit2WhichMode67hSets) {
+  Board board(AdapterKind::video7);
+  board.Bios(0x6F05, 0x0067);
+  board.Write(0x3C4, 0x06, 0xEA);
+  EXPECT_EQ(board.Read(0x3C4, 0xFC), 0x04);
+  for (const auto& [compatibility, banked] : {std::pair{0x04, true}, std::pair{0x02, false}, std::pair{0x00, false}}) {
+    board.Write(0x3C4, 0xFC, static_cast<uint8_t>(compatibility));
+    board.Write(0x3C4, 0xF9, 0x00);
+    Pokeb(0xA000, 0, 0x11);
+    board.Write(0x3C4, 0xF9, 0x01);
+    Pokeb(0xA000, 0, 0x22);
+    board.Write(0x3C4, 0xF9, 0x00);
+    EXPECT_EQ(Peekb(0xA000, 0), banked ? 0x11 : 0x22) << "FCh = " << compatibility;
+  }
 }
 
 TEST(CirrusModel, TheHandshakeEnablesAndDisablesTheExtensions) {
