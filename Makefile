@@ -17,7 +17,7 @@ packages = @tools/ensure-packages.sh $(1)
 configure = @cmake -S . -B $(1) $(2) >/dev/null
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all velmo run test bench fuzz web web-run install uninstall clean
+.PHONY: all velmo run test bench fuzz web web-run install uninstall deb clean
 
 all: velmo
 
@@ -34,7 +34,7 @@ run: velmo
 # Build everything with AddressSanitizer and UndefinedBehaviorSanitizer and run every
 # test, in random order.
 test:
-	$(call packages,build run test)
+	$(call packages,build run test deb)
 	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON -DVELMO_CHECK_WRITE_PATH=ON)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
@@ -75,12 +75,19 @@ web-run: web
 
 # What install puts under $(DESTDIR)$(PREFIX) and uninstall takes away again: the program,
 # the displays module it loads from ../lib/velmo, the manual page (its paths made
-# PREFIX's) and the samples.
+# PREFIX's), the samples as the documentation's examples, and what a desktop needs to offer
+# Velmo: desktop/ holds the desktop entry, the icons of the hicolor theme (the PNGs rendered
+# from the SVG by rsvg-convert -w N -h N), the AppStream metadata and the bash completion,
+# each at its place under share/. The Debian package installs with this rule too.
 bindir := $(DESTDIR)$(PREFIX)/bin
 moduledir := $(DESTDIR)$(PREFIX)/lib/velmo
-man1dir := $(DESTDIR)$(PREFIX)/share/man/man1
-sampledir := $(DESTDIR)$(PREFIX)/share/velmo/samples
+datadir := $(DESTDIR)$(PREFIX)/share
+man1dir := $(datadir)/man/man1
+docdir := $(datadir)/doc/velmo
+sampledir := $(docdir)/examples
 samples := $(notdir $(wildcard samples/*.GIF))
+desktop_files := $(patsubst desktop/%,%,$(wildcard desktop/applications/* desktop/icons/hicolor/*/apps/* \
+  desktop/metainfo/* desktop/bash-completion/completions/*))
 
 install: velmo
 	install -D -m 755 $(BUILD)/velmo $(bindir)/velmo
@@ -88,10 +95,33 @@ install: velmo
 	install -d $(man1dir)
 	sed 's|/usr/local/|$(PREFIX)/|g' doc/velmo.1 >$(man1dir)/velmo.1
 	install -D -m 644 -t $(sampledir) $(addprefix samples/,$(samples))
+	$(foreach file,$(desktop_files),install -D -m 644 desktop/$(file) $(datadir)/$(file) &&) true
 
 uninstall:
-	rm -f $(bindir)/velmo $(moduledir)/velmo-displays.so $(man1dir)/velmo.1 $(addprefix $(sampledir)/,$(samples))
-	rmdir --ignore-fail-on-non-empty $(moduledir) $(sampledir) $(dir $(sampledir))
+	rm -f $(bindir)/velmo $(moduledir)/velmo-displays.so $(man1dir)/velmo.1 $(addprefix $(sampledir)/,$(samples)) \
+	  $(addprefix $(datadir)/,$(desktop_files))
+	rmdir --ignore-fail-on-non-empty $(moduledir) $(sampledir) $(docdir)
+
+# The Debian package, built in build-deb/ from a copy of the tree's files (git's list: the
+# committed ones and new ones not ignored), so that the tree itself stays clean: the source
+# package, velmo_VERSION_ARCH.deb and its debug symbols, build.log and lintian.log.
+DEB_BUILD := build-deb
+deb_version := $(shell sed -n '1s/^velmo (\(.*\)).*/\1/p' debian/changelog)
+deb_upstream := $(firstword $(subst -, ,$(deb_version)))
+deb_source := $(DEB_BUILD)/velmo-$(deb_upstream)
+deb:
+	$(call packages,build deb)
+	rm -rf $(DEB_BUILD) && mkdir -p $(deb_source)
+	git ls-files -z --cached --others --exclude-standard -- . ':!debian' | \
+	  tar --null -T - --ignore-failed-read -cf - | tar -xf - -C $(deb_source)
+	tar -C $(DEB_BUILD) -cJf $(DEB_BUILD)/velmo_$(deb_upstream).orig.tar.xz velmo-$(deb_upstream)
+	cp -R debian $(deb_source)/
+	cd $(deb_source) && dpkg-buildpackage -us -uc -j$(JOBS) >../build.log 2>&1 || \
+	  { tail -n 40 ../build.log; echo "make deb: the package build failed; $(DEB_BUILD)/build.log has it all"; exit 1; }
+	rm -rf $(deb_source)
+	lintian --display-info --pedantic --fail-on error,warning $(DEB_BUILD)/velmo_$(deb_version)_*.changes >$(DEB_BUILD)/lintian.log; \
+	  status=$$?; cat $(DEB_BUILD)/lintian.log; exit $$status
+	@ls $(DEB_BUILD)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(DEB_BUILD) build-fuzz
