@@ -24,7 +24,7 @@ libfuzzer_available() {
 }
 
 gif_corpus() {
-  for candidate in "${VELMO_GIF_CORPUS:-}" "$source/../shared/gif-corpus" /work/shared/gif-corpus; do
+  for candidate in "${VELMO_GIF_CORPUS:-}" "$source/../shared/gif-corpus"; do
     if [ -n "$candidate" ] && [ -d "$candidate" ]; then echo "$candidate"; return; fi
   done
 }

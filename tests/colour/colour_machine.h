@@ -11,6 +11,7 @@
 #include "colour/tables.h"
 #include "frame/settings.h"
 #include "gif/stream.h"
+#include "support/pixel_index.h"
 #include "support/test_machine.h"
 #include "video/driver.h"
 
@@ -19,8 +20,10 @@ namespace colour_testing {
 using Rgb = std::array<int, 3>;
 
 inline Rgb Pixel(const pc::ScanOut& scanout, int x, int y) {
-  const size_t at = (static_cast<size_t>(y) * scanout.width + x) * 3;
-  return {scanout.rgb[at], scanout.rgb[at + 1], scanout.rgb[at + 2]};
+  const std::optional<size_t> at =
+      testing_support::PixelIndex(scanout.width, scanout.height, scanout.rgb.size(), x, y, 3);
+  if (!at) return {-1, -1, -1};
+  return {scanout.rgb[*at], scanout.rgb[*at + 1], scanout.rgb[*at + 2]};
 }
 
 // What a DAC register of 6-bit components shows.

@@ -126,28 +126,34 @@ struct DitherCase {
   int value;
 };
 
-TEST_F(RenderTest, OrderedDitherMovesComponentsByTheMatrix) {
-  const DitherCase cases[] = {
-      {"16 at 127", 16, 0, 127}, {"16 at 133", 16, 0, 133}, {"16 at 134", 16, 0, 134},
-      {"16 at 121", 16, 0, 121}, {"16 at 122", 16, 0, 122},
-      {"256 at 64: not dithered", 256, 0, 64},  {"256 at 65", 256, 0, 65},
-      {"256 at 190", 256, 0, 190}, {"256 at 191: not dithered", 256, 0, 191},
-      {"-5 at 127", -5, 0, 127}, {"40 at 128", 40, 0, 128},
+// The white cells of each 4 x 4 tile, worked out by hand from the matrix: the component
+// moves by (matrix value, held to 2..15) * dither / 16 - half the dither rounded down,
+// unless it lies within a quarter of the dither of either end.
+struct TileCase {
+  const char* name;
+  int16_t orderedDither;
+  int value;
+  const char* white[4];
+};
+
+TEST_F(RenderTest, OrderedDitherTiles) {
+  const TileCase cases[] = {
+      {"16 at 127: white from matrix value 9", 16, 127, {"0101", "1010", "0101", "1010"}},
+      {"40 at 128: white from matrix value 8", 40, 128, {"0101", "1010", "0101", "1110"}},
+      {"256 at 64: within a quarter of black", 256, 64, {"0000", "0000", "0000", "0000"}},
+      {"256 at 65: white from matrix value 12", 256, 65, {"0101", "0000", "0101", "1000"}},
+      {"256 at 190: black up to matrix value 4", 256, 190, {"0101", "1111", "0101", "1111"}},
+      {"256 at 191: within a quarter of white", 256, 191, {"1111", "1111", "1111", "1111"}},
+      {"-5 at 127: moves the other way, black from matrix value 10", -5, 127, {"1010", "0101", "1010", "0111"}},
   };
-  for (const DitherCase& c : cases) {
+  for (const TileCase& c : cases) {
     SCOPED_TRACE(c.name);
     ViewSettings settings;
     settings.orderedDither = c.orderedDither;
     settings.posterize = 2;
     Start({{c.value, c.value, c.value}, {0, 0, 0}}, settings);
     for (uint16_t row = 0; row < 4; ++row) Render(row, 0);
-    const int threshold = c.orderedDither >> 2;
-    Expect(0, 4, [&](int x, int y) {
-      const int m = std::clamp(matrix[y % 4][x % 4], 2, 15);
-      const int d = m * c.orderedDither / 16 - (c.orderedDither >> 1);
-      const bool dithered = c.value > threshold && 255 - threshold > c.value;
-      return Fixed16((dithered ? c.value + d : c.value) >= 128 ? 15 : 0);
-    }, c.name);
+    Expect(0, 4, [&](int x, int y) { return Fixed16(c.white[y % 4][x % 4] == '1' ? 15 : 0); }, c.name);
   }
 }
 

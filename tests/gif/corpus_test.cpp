@@ -1,6 +1,6 @@
 // The public GIF corpus: decoded indices against the references it ships, its composite
 // pictures on the emulated screen, and every file through the display flow with the
-// outcome its index predicts. Skipped when the corpus is not there.
+// outcome its index predicts. Skipped when the corpus is not there, except in CI.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,11 +28,16 @@
 namespace giftest {
 namespace {
 
-// The corpus beside the source tree, ../shared/gif-corpus, unless VELMO_GIF_CORPUS names
-// another place.
+// The corpus the build was configured with (the VELMO_GIF_CORPUS cache entry), unless the
+// VELMO_GIF_CORPUS environment variable names another place.
 std::filesystem::path Corpus() {
-  if (const char* variable = std::getenv("VELMO_GIF_CORPUS")) return variable;
-  return (std::filesystem::path(VELMO_SOURCE_DIR).parent_path() / "shared" / "gif-corpus").lexically_normal();
+  if (const char* variable = std::getenv("VELMO_GIF_CORPUS"); variable != nullptr && *variable != 0) return variable;
+  return std::filesystem::path(VELMO_GIF_CORPUS).lexically_normal();
+}
+
+bool InContinuousIntegration() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
 }
 
 std::vector<uint8_t> Readfile(const std::filesystem::path& path) {
@@ -58,10 +63,17 @@ struct Decoded {
 };
 Decoded* current = nullptr;
 
+// A row outside the image, or of another width, fails the test that decodes it.
 void Keeprow(const uint8_t* row, uint16_t left, uint16_t pictureRow, uint16_t width) {
   std::vector<uint8_t>& image = current->images.back();
-  const uint16_t offset = static_cast<uint16_t>(pictureRow - gifImage.imageTop);
-  std::copy(row, row + width, image.begin() + static_cast<std::ptrdiff_t>(offset) * width);
+  if (width != gifImage.imageWidth || pictureRow < gifImage.imageTop ||
+      pictureRow - gifImage.imageTop >= gifImage.imageHeight) {
+    ADD_FAILURE() << "row " << pictureRow << " of width " << width << " handed on for an image of " << gifImage.imageWidth
+                  << " x " << gifImage.imageHeight << " at row " << gifImage.imageTop;
+    return;
+  }
+  const size_t offset = pictureRow - gifImage.imageTop;
+  std::copy(row, row + width, image.begin() + static_cast<std::ptrdiff_t>(offset * width));
   for (uint16_t i = 0; i < width; ++i) {
     const int x = left + i;
     if (x < current->width && pictureRow < current->height) {
@@ -73,7 +85,11 @@ void Keeprow(const uint8_t* row, uint16_t left, uint16_t pictureRow, uint16_t wi
 class CorpusTest : public MachineTest {
  protected:
   void SetUp() override {
-    if (!std::filesystem::is_directory(Corpus())) GTEST_SKIP() << "no GIF corpus at " << Corpus();
+    if (!std::filesystem::is_directory(Corpus())) {
+      // In CI the corpus is part of the set-up: its absence must not pass as a skip.
+      if (InContinuousIntegration()) GTEST_FAIL() << "no GIF corpus at " << Corpus() << " (set VELMO_GIF_CORPUS)";
+      GTEST_SKIP() << "no GIF corpus at " << Corpus() << " (set VELMO_GIF_CORPUS)";
+    }
     MachineTest::SetUp();
   }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <ostream>
 
 #include "frame/settings.h"
@@ -9,6 +10,7 @@
 #include "pc/pc.h"
 #include "shell/command.h"
 #include "support/picture_machine.h"
+#include "support/pixel_index.h"
 
 namespace giftest {
 
@@ -117,8 +119,9 @@ void MachineTest::Show(const std::vector<uint8_t>& gif, const Mode& mode, const 
 }
 
 Pixel Screenpixel(const pc::ScanOut& screen, int x, int y) {
-  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(screen.width) + static_cast<size_t>(x)) * 3;
-  return Dacpixel(screen.rgb[at], screen.rgb[at + 1], screen.rgb[at + 2]);
+  const std::optional<size_t> at = testing_support::PixelIndex(screen.width, screen.height, screen.rgb.size(), x, y, 3);
+  if (!at) return {0xFF, 0xFF, 0xFF};  // no 6-bit colour
+  return Dacpixel(screen.rgb[*at], screen.rgb[*at + 1], screen.rgb[*at + 2]);
 }
 
 Pixel Dacpixel(uint8_t red, uint8_t green, uint8_t blue) {

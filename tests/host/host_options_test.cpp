@@ -35,7 +35,7 @@ TEST(HostOptionsTest, DefaultsWithoutHostOptions) {
 TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
   testing_support::TemporaryDirectory c, d;
   auto options = Parse({"--display=none", "--adapter=paradise", "--vram=512", "--mount=C:" + c.Path(),
-                        "--mount=d:" + d.Path(), "--farheap=128", "--keys=x{Enter}", "--snapshot=/tmp/shots",
+                        "--mount=d:" + d.Path(), "--farheap=128", "--keys=x{Enter}", "--snapshot=shots",
                         "--mute", "--integer", "-v", "vga256", "--keys=not-a-host-option"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->display, "none");
@@ -47,7 +47,7 @@ TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
   EXPECT_EQ(options->machine.mounts[1].letter, 'D');
   EXPECT_EQ(options->machine.farHeapKB, 128u);
   EXPECT_EQ(options->keys.Keys().size(), 2u);
-  EXPECT_EQ(options->snapshotDirectory, "/tmp/shots");
+  EXPECT_EQ(options->snapshotDirectory, "shots");
   EXPECT_TRUE(options->mute);
   EXPECT_TRUE(options->integer);
   // Host options end at the first word of the program's.
@@ -128,7 +128,7 @@ TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
       {{"--farheap=641"}, "--farheap=641: the far heap is 0 to 640 (KB)"},
       {{"--farheap=-1"}, "--farheap=-1: the far heap is 0 to 640 (KB)"},
       {{"--mount=C"}, "--mount=C: write --mount=X:HOSTDIR, X a drive letter"},
-      {{"--mount=1:/tmp"}, "--mount=1:/tmp: write --mount=X:HOSTDIR, X a drive letter"},
+      {{"--mount=1:pictures"}, "--mount=1:pictures: write --mount=X:HOSTDIR, X a drive letter"},
       {{"--mount=C:/no/such/directory"}, "--mount=C:/no/such/directory: /no/such/directory is not a directory"},
       {{"--mount=C:" + drive.Path(), "--mount=c:" + drive.Path()},
        "--mount=c:" + drive.Path() + ": drive C: is mounted twice"},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/window/square_wave.h"
+#include "support/temporary_directory.h"
 
 namespace frontend {
 namespace {
@@ -57,12 +58,10 @@ TEST(SquareWave, SilenceAndUnplayableTones) {
 
 // SDL's disk driver writes what the device plays into a file, in real time.
 TEST(SpeakerAudio, TonesReachTheDeviceWithTheirFrequencyAndLength) {
-  char path[] = "/tmp/velmo-audio-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const testing_support::TemporaryDirectory directory;
+  const std::string path = directory.WriteFile("speaker.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   {
     std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::Open();
     if (!audio) GTEST_SKIP() << "SDL's disk audio driver is not available";
@@ -77,7 +76,6 @@ TEST(SpeakerAudio, TonesReachTheDeviceWithTheirFrequencyAndLength) {
   unsetenv("SDL_AUDIODRIVER");
   std::ifstream file(path, std::ios::binary);
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::remove(path);
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
 

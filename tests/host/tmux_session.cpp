@@ -129,8 +129,8 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows, cons
     : socket_("velmo-test-" + std::to_string(getpid()) + "-" + std::to_string(sessionCount++)),
       columns_(columns),
       rows_(rows) {
-  char directory[] = "/tmp/velmo-reports-XXXXXX";
-  if (mkdtemp(directory) == nullptr) throw std::runtime_error("cannot make a directory for sanitizer reports");
+  std::string directory = (std::filesystem::temp_directory_path() / "velmo-reports-XXXXXX").string();
+  if (mkdtemp(directory.data()) == nullptr) throw std::runtime_error("cannot make a directory for sanitizer reports");
   reportDirectory_ = directory;
   const auto withLogPath = [&](const char* variable) {
     const char* value = std::getenv(variable);

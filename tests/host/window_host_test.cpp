@@ -13,13 +13,17 @@
 #include "host/window/text_font.h"
 #include "pc/keyboard.h"
 #include "pc/pc.h"
+#include "support/pixel_index.h"
 #include "support/temporary_directory.h"
 
 namespace frontend {
 namespace {
 
 uint32_t PixelAt(const Picture& picture, int x, int y) {
-  const uint8_t* p = &picture.rgb[static_cast<size_t>((y * picture.width + x) * 3)];
+  const std::optional<size_t> at =
+      testing_support::PixelIndex(picture.width, picture.height, picture.rgb.size(), x, y, 3);
+  if (!at) return 0xFFFFFFFF;  // no 24-bit colour
+  const uint8_t* p = &picture.rgb[*at];
   return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
 

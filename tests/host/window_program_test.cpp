@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pixel_index.h"
 #include "support/png_reader.h"
 #include "support/temporary_directory.h"
 #include "test_pictures.h"
@@ -84,7 +85,9 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds timeout =
 }
 
 uint32_t PixelAt(const testing_support::RgbImage& image, int x, int y) {
-  const uint8_t* p = &image.rgb[static_cast<size_t>((y * image.width + x) * 3)];
+  const std::optional<size_t> at = testing_support::PixelIndex(image.width, image.height, image.rgb.size(), x, y, 3);
+  if (!at) return 0xFFFFFFFF;  // no 24-bit colour
+  const uint8_t* p = &image.rgb[*at];
   return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
 }
 

@@ -3,6 +3,7 @@
 
 #include "machine_fixture.h"
 #include "pc/vga/video_adapter.h"
+#include "support/pixel_index.h"
 
 namespace pc::test {
 namespace {
@@ -10,8 +11,9 @@ namespace {
 using Rgb = std::array<uint8_t, 3>;
 
 Rgb PixelOf(const ScanOut& screen, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 3;
-  return {screen.rgb[at], screen.rgb[at + 1], screen.rgb[at + 2]};
+  const std::optional<size_t> at = testing_support::PixelIndex(screen.width, screen.height, screen.rgb.size(), x, y, 3);
+  if (!at) return {};  // the test has failed already
+  return {screen.rgb[*at], screen.rgb[*at + 1], screen.rgb[*at + 2]};
 }
 
 Rgb Widened(uint8_t r, uint8_t g, uint8_t b) {

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "support/gif_encoder.h"
+#include "support/pixel_index.h"
 #include "support/program_exit.h"
 #include "support/temporary_directory.h"
 #include "support/test_machine.h"
@@ -150,22 +153,30 @@ class ProgramTest : public ::testing::Test {
     const pc::ScanOut screen = machine_->Scanout();
     std::string text;
     for (int column = first; column <= last; ++column) {
-      text += static_cast<char>(screen.characters[(row - 1) * screen.columns + column - 1]);
+      const std::optional<size_t> at = Cell(screen, column, row);
+      text += at ? static_cast<char>(screen.characters[*at]) : '?';
     }
     return text;
   }
   // Attribute byte of a cell: background << 4 | foreground.
   uint8_t Attribute(int column, int row) const {
     const pc::ScanOut screen = machine_->Scanout();
-    return screen.attributes[(row - 1) * screen.columns + column - 1];
+    const std::optional<size_t> at = Cell(screen, column, row);
+    return at ? screen.attributes[*at] : 0xFF;
   }
   // True when every cell of the row range has this attribute.
   bool Colours(int row, int first, int last, int background, int foreground) const {
     const pc::ScanOut screen = machine_->Scanout();
     for (int column = first; column <= last; ++column) {
-      if (screen.attributes[(row - 1) * screen.columns + column - 1] != (background << 4 | foreground)) return false;
+      const std::optional<size_t> at = Cell(screen, column, row);
+      if (!at || screen.attributes[*at] != (background << 4 | foreground)) return false;
     }
     return true;
+  }
+  // The cell at a 1-based column and row.
+  static std::optional<size_t> Cell(const pc::ScanOut& screen, int column, int row) {
+    return testing_support::PixelIndex(screen.columns, screen.rows, std::min(screen.characters.size(), screen.attributes.size()),
+                                       column - 1, row - 1, 1);
   }
   std::pair<int, int> Cursor() const {
     const pc::ScanOut screen = machine_->Scanout();

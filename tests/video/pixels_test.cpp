@@ -10,11 +10,12 @@
 #include "gif/stream.h"
 #include "pc/port_bus.h"
 #include "pc/vga/video_adapter.h"
+#include "support/pixel_index.h"
 #include "support/test_machine.h"
 #include "video/driver.h"
-#include "video/readers.h"
 #include "video/modeset.h"
 #include "video/pixels.h"
+#include "video/readers.h"
 
 namespace {
 
@@ -26,8 +27,10 @@ using testing_support::TestMachineOptions;
 using Rgb = std::array<int, 3>;
 
 Rgb Pixel(const pc::ScanOut& scanout, int x, int y) {
-  const size_t at = (static_cast<size_t>(y) * scanout.width + x) * 3;
-  return {scanout.rgb[at], scanout.rgb[at + 1], scanout.rgb[at + 2]};
+  const std::optional<size_t> at =
+      testing_support::PixelIndex(scanout.width, scanout.height, scanout.rgb.size(), x, y, 3);
+  if (!at) return {-1, -1, -1};
+  return {scanout.rgb[*at], scanout.rgb[*at + 1], scanout.rgb[*at + 2]};
 }
 
 BusAccess Out8(uint16_t port, uint8_t value) { return {BusAccess::Kind::write, port, value, 8, true}; }

@@ -5,6 +5,7 @@
 
 #include "frame/state.h"
 #include "pc/svga/boards.h"
+#include "support/pixel_index.h"
 #include "video/modeset.h"
 #include "video/pixels.h"
 #include "video/svga_chipsets.h"
@@ -64,9 +65,10 @@ void Loaddistinctpalette() {
 }
 
 uint8_t Shownindex(const pc::ScanOut& screen, int x, int y) {
-  const std::size_t at = 3 * (static_cast<std::size_t>(y) * screen.width + x);
+  const std::optional<size_t> at = testing_support::PixelIndex(screen.width, screen.height, screen.rgb.size(), x, y, 3);
+  if (!at) return 0;  // the test has failed already
   const auto sixBits = [](uint8_t component) { return (component * 63 + 127) / 255; };
-  return static_cast<uint8_t>(sixBits(screen.rgb[at]) | (sixBits(screen.rgb[at + 1]) / 16) << 6);
+  return static_cast<uint8_t>(sixBits(screen.rgb[*at]) | (sixBits(screen.rgb[*at + 1]) / 16) << 6);
 }
 
 }  // namespace svga_test

@@ -69,12 +69,15 @@ std::optional<KeyEvent> Translate(const TermKeyKey& key) {
       if (alt && !(ctrl && (key.code.codepoint == 'c' || key.code.codepoint == 'C'))) return std::nullopt;
       return FromCodepoint(key.code.codepoint, ctrl);
     case TERMKEY_TYPE_KEYSYM: return FromSymbol(key.code.sym, shift);
-    case TERMKEY_TYPE_FUNCTION:
-      // Terminals without modifier reports send Shift-F1..F10 as F13..F22.
-      if (key.code.number >= 13 && key.code.number <= 22) {
-        return Plain(FunctionKey(key.code.number - 12, true, ctrl, alt));
-      }
-      return Plain(FunctionKey(key.code.number, shift, ctrl, alt));
+    case TERMKEY_TYPE_FUNCTION: {
+      // Terminal descriptions number the modified function keys on, twelve at a time:
+      // F13-F24 Shift, F25-F36 Ctrl, F37-F48 Ctrl-Shift, F49-F60 Alt, F61-F72 Alt-Shift.
+      if (key.code.number < 1 || key.code.number > 72) return std::nullopt;
+      const int group = (key.code.number - 1) / 12;
+      const int number = (key.code.number - 1) % 12 + 1;
+      return Plain(FunctionKey(number, shift || group % 2 == 1, ctrl || group == 2 || group == 3,
+                               alt || group == 4 || group == 5));
+    }
     default: return std::nullopt;  // mouse reports, terminal replies
   }
 }

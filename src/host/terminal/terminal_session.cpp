@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMO_SANITIZED 1
@@ -127,10 +129,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
   if (tcgetattr(0, &modes) != 0) return nullptr;
   // Standard output and error are held in an unnamed temporary file until the terminal
   // is back, then shown in the order they were written.
-  char heldPath[] = "/tmp/velmo-output-XXXXXX";
-  const int heldFd = mkstemp(heldPath);
+  std::string heldPath = (std::filesystem::temp_directory_path() / "velmo-output-XXXXXX").string();
+  const int heldFd = mkstemp(heldPath.data());
   if (heldFd < 0) return nullptr;
-  unlink(heldPath);
+  unlink(heldPath.c_str());
   std::fflush(stdout);
   std::fflush(stderr);
   saved.terminalFd = dup(1);
