@@ -21,6 +21,11 @@ if(VELMO_FUZZ)
   target_compile_options(velmo_pc PRIVATE -fno-sanitize-coverage=trace-cmp)
 endif()
 
+# The counts fuzz/run.sh seeds the display flow's set-ups with.
+add_executable(fuzz_setup_counts ${PROJECT_SOURCE_DIR}/fuzz/setup_counts.cpp)
+target_include_directories(fuzz_setup_counts PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(fuzz_setup_counts PRIVATE velmo_frontends velmo_picture_machine)
+
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 foreach(source ${fuzz_sources})
   get_filename_component(name ${source} NAME_WE)

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,10 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "frame/options.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "pc/svga/boards.h"
 #include "support/picture_machine.h"
+#include "video/svga_chipsets.h"
 
 namespace fuzz_support {
 
@@ -75,13 +78,27 @@ inline pc::Machine& MachineFor(const Board& board, const std::filesystem::path& 
   return *machine;
 }
 
-// The names the video mode setting takes (the VELMO variable, option -v); an index past
-// the end stands for none (the program detects the display).
-inline constexpr const char* videoModeNames[] = {
-    "ega",       "vga",    "vga16",   "vga256",   "vga256x", "svga",  "aheada", "aheadb", "ativga",
-    "chipstech", "everex", "oaktech", "paradise", "trident", "tseng", "tseng4", "video7",
-};
-inline constexpr size_t videoModeChoices = std::size(videoModeNames) + 1;
+// The names the video mode setting takes (the VELMO variable, option -v), one for each
+// plain mode (not its aliases) and each chipset the user may name, in the tables' order.
+inline const std::vector<std::string>& VideoModeNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    std::vector<int16_t> types;
+    for (const VideoModeName& mode : videoModeNames) {
+      if (std::find(types.begin(), types.end(), mode.videoType) != types.end()) continue;
+      types.push_back(mode.videoType);
+      all.emplace_back(mode.name);
+    }
+    for (const SvgaChipsetRow& chipset : svgaChipsets) {
+      if (chipset.named) all.emplace_back(chipset.name);
+    }
+    return all;
+  }();
+  return names;
+}
+// The set-up's video mode: one of the names, or (the last choice) none, when the program
+// detects the display.
+inline size_t VideoModeChoices() { return VideoModeNames().size() + 1; }
 
 // Reads the input's set-up from its end: each call takes the last byte not yet taken (0
 // once the input is used up), so that what remains in front is the picture or key stream.

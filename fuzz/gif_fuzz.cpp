@@ -62,7 +62,7 @@ void AddOption(uint8_t letterByte, uint8_t valueByte, std::vector<std::string>& 
       break;
     }
     case 'v':
-      words.emplace_back(fuzz_support::videoModeNames[valueByte % std::size(fuzz_support::videoModeNames)]);
+      words.push_back(fuzz_support::VideoModeNames()[valueByte % fuzz_support::VideoModeNames().size()]);
       break;
     default:
       words.push_back(std::to_string(value));
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Trailer trailer(data, size);
   const auto& boards = fuzz_support::Boards();
   const fuzz_support::Board board = boards[trailer.Take() % boards.size()];
-  const size_t videoMode = trailer.Take() % fuzz_support::videoModeChoices;
+  const size_t videoMode = trailer.Take() % fuzz_support::VideoModeChoices();
   const int pairs = trailer.Take() % (mostOptionPairs + 1);
   std::vector<uint8_t> optionBytes;
   for (int i = 0; i < 2 * pairs; ++i) optionBytes.push_back(trailer.Take());
@@ -106,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static char streamBuffer[pictureBufferSize];
   try {
-    if (videoMode < std::size(fuzz_support::videoModeNames)) Selectvideomode(fuzz_support::videoModeNames[videoMode]);
+    if (videoMode < fuzz_support::VideoModeNames().size()) {
+      Selectvideomode(fuzz_support::VideoModeNames()[videoMode].c_str());
+    }
     if (Parseoptions(static_cast<int>(words.size()), wordList.data()) == 0 &&
         testing_support::OpenPictureFile(pictureFileName, streamBuffer, sizeof streamBuffer) != nullptr) {
       Showgif();

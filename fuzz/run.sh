@@ -30,14 +30,16 @@ gif_corpus() {
 }
 
 # The display flow's seeds: every GIF of the corpus up to 16 KB, each followed by a
-# set-up (no options, then a video mode and a board) that walks through all of them.
+# set-up (no options, then a video mode and a board) that walks through all of them, as
+# many as the target's tables hold (fuzz_setup_counts).
 gif_seeds() {
-  local corpus=$1 into=$2 index=0
+  local corpus=$1 into=$2 index=0 modes boards
+  read -r modes boards < <("$build/fuzz_setup_counts")
   while IFS= read -r -d '' picture; do
     local name mode board
     name=$(printf 'corpus-%04d' "$index")
-    mode=$((index % 18))
-    board=$(((index / 18 + index) % 31))
+    mode=$((index % modes))
+    board=$(((index / modes + index) % boards))
     { cat "$picture"; printf "\\x00\\x$(printf %02x $mode)\\x$(printf %02x $board)"; } > "$into/$name"
     index=$((index + 1))
   done < <(find "$corpus" -type f -iname '*.gif' -size -16k -print0 | sort -z)
@@ -52,7 +54,7 @@ build() {
   mkdir -p "$build"
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON \
     -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF > "$build/configure.log"
-  local programs=()
+  local programs=(fuzz_setup_counts)
   for target in "$@"; do programs+=("${target}_fuzz"); done
   cmake --build "$build" -j "${JOBS:-6}" --target "${programs[@]}"
 }

@@ -52,17 +52,6 @@ constexpr FieldOption flagOptions[] = {
     {'Z', &ViewSettings::pseudoColor},
 };
 
-// The plain modes; the chipset names come from the chipset table.
-struct VideoModeName {
-  const char* name;
-  int16_t videoType;
-};
-
-constexpr VideoModeName videoModeNames[] = {
-    {"EGA", EGA},       {"EGA16", EGA},         {"VGA", VGA}, {"VGA16", VGA16},
-    {"VGA256", VGA256}, {"VGA256X", VGA256X}, {"SVGA", SVGA},
-};
-
 char Lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool Samename(const char* text, std::string_view name) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "frame/settings.h"
+
 // A letter followed by ':' takes a value.
 inline constexpr const char* optionString = "himnsa:b:c:g:o:p:r:v:x:y:z:A:B:C:D:E:F:G:H:I:J:K:L:M:N:X:YZ";
 
@@ -22,6 +24,16 @@ int16_t Parseoptions(int count, const char* const* words);
 // The next option letter, or endOfOptions. Restarts whenever options differs from the
 // string of the previous call.
 int Nextoption(int count, const char* const* words, const char* options);
+
+// The plain video modes' names; the chipset names come from the chipset table.
+struct VideoModeName {
+  const char* name;
+  int16_t videoType;
+};
+inline constexpr VideoModeName videoModeNames[] = {
+    {"EGA", EGA},       {"EGA16", EGA},       {"VGA", VGA}, {"VGA16", VGA16},
+    {"VGA256", VGA256}, {"VGA256X", VGA256X}, {"SVGA", SVGA},
+};
 
 // 0 when text names a video mode (or is null), -1 when it names none. On success sets
 // VideoType and, for a chipset name, that chipset's flag.

@@ -58,7 +58,7 @@ TEST(SquareWave, SilenceAndUnplayableTones) {
 
 // SDL's disk driver writes what the device plays into a file, in real time.
 TEST(SpeakerAudio, TonesReachTheDeviceWithTheirFrequencyAndLength) {
-  const testing_support::TemporaryDirectory directory;
+  testing_support::TemporaryDirectory directory;
   const std::string path = directory.WriteFile("speaker.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -146,6 +147,7 @@ class TerminalHostTest : public ::testing::Test {
     std::ifstream(files_.Path() + "/pid") >> pid;
     return pid;
   }
+  void ExpectStoppedAndBack(const std::function<void(pid_t)>& stop, const std::function<void(pid_t)>& meanwhile);
   testing_support::TemporaryDirectory files_;
   std::unique_ptr<TmuxSession> session_;
 };
@@ -231,32 +233,72 @@ TEST_F(TerminalHostTest, ASignalRestoresTheTerminal) {
   EXPECT_TRUE(session_->WaitForText("typed after")) << session_->Text();
 }
 
-TEST_F(TerminalHostTest, CtrlZSuspendsAndFgRedrawsEverything) {
+// Typed "ab", the program is stopped by `stop`; the shell has the terminal again, as after
+// an exit, with its line editing on. `meanwhile` runs, then fg brings the program back
+// with its whole screen, though nothing on it changed, and its keys raw again.
+void TerminalHostTest::ExpectStoppedAndBack(const std::function<void(pid_t)>& stop,
+                                            const std::function<void(pid_t)>& meanwhile) {
   StartInShell("text");
   ASSERT_TRUE(session_->WaitForText("keys:")) << session_->Text();
   session_->Type("ab");
   ASSERT_TRUE(session_->WaitForText("keys:ab")) << session_->Text();
-  session_->Keys("C-z");
-  // The shell has the terminal again, as after an exit, and the program is stopped.
+  const pid_t pid = ScenarioPid();
+  ASSERT_GT(pid, 0);
+  stop(pid);
   ASSERT_TRUE(session_->WaitForText("Stopped")) << session_->Text();
   EXPECT_FALSE(session_->AlternateScreen());
   EXPECT_EQ(session_->Text().find("keys:"), std::string::npos);
   session_->Type("echo typed");
   session_->Keys("Enter");
   ASSERT_TRUE(session_->WaitForText("typed\nREADY")) << session_->Text();
+  meanwhile(pid);
   session_->Type("fg");
   session_->Keys("Enter");
-  // The screen comes back whole, though nothing on it changed while the program was stopped.
   ASSERT_TRUE(session_->WaitForText("keys:ab")) << session_->Text();
   EXPECT_TRUE(session_->AlternateScreen());
   EXPECT_EQ(session_->Lines()[0].substr(35, 10), "Velmo test");
   EXPECT_EQ(session_->Cells()[0][0].background, grey);
-  // Keys still arrive, and the way out is as before.
+  // A letter and Esc reach the program, not the line editor, and the way out is as before.
   session_->Type("c");
   ASSERT_TRUE(session_->WaitForText("keys:abc")) << session_->Text();
   session_->Keys("Escape");
   ASSERT_TRUE(session_->WaitForText("bye")) << session_->Text();
   EXPECT_FALSE(session_->AlternateScreen());
+}
+
+TEST_F(TerminalHostTest, CtrlZSuspendsAndFgRedrawsEverything) {
+  ExpectStoppedAndBack([this](pid_t) { session_->Keys("C-z"); }, [](pid_t) {});
+}
+
+// A stop sent from outside, as job control or a supervisor sends it, is a Ctrl-Z; a
+// continue sent while the shell has the terminal leaves the program waiting for fg (the
+// terminal stops it again as it reaches for its modes).
+TEST_F(TerminalHostTest, ATstpSignalSuspendsAsCtrlZDoes) {
+  ExpectStoppedAndBack([](pid_t pid) { ASSERT_EQ(kill(pid, SIGTSTP), 0); },
+                       [](pid_t pid) { ASSERT_EQ(kill(pid, SIGCONT), 0); });
+}
+
+// Stopped and continued twice in a row by signals alone, the program keeps its terminal.
+TEST_F(TerminalHostTest, StopAndContinueSignalsLeaveTheTerminalRaw) {
+  StartInShell("text");
+  ASSERT_TRUE(session_->WaitForText("keys:")) << session_->Text();
+  const pid_t pid = ScenarioPid();
+  ASSERT_GT(pid, 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(session_->WaitForText("Stopped")) << session_->Text();
+    session_->Keys("C-l");  // the shell clears its screen, so that the next "Stopped" is new
+    session_->Type("fg");
+    session_->Keys("Enter");
+    ASSERT_TRUE(session_->WaitForText("keys:")) << session_->Text();
+    EXPECT_TRUE(session_->AlternateScreen());
+  }
+  session_->Type("x");
+  session_->Keys("Enter");
+  ASSERT_TRUE(session_->WaitForText("keys:x^13")) << session_->Text();
+  session_->Keys("Escape");
+  ASSERT_TRUE(session_->WaitForText("bye")) << session_->Text();
 }
 
 TEST_F(TerminalHostTest, ASanitizerReportOfAFaultReachesItsFile) {

@@ -44,8 +44,13 @@ class HelpTest : public ProgramTest {
     EXPECT_TRUE(Colours(3, 1, 80, lightGrey, black));
     for (const Emphasis& span : screen.emphasised) {
       EXPECT_TRUE(Colours(span.row, span.first, span.last, lightGrey, blue)) << "row " << span.row;
-      EXPECT_TRUE(Colours(span.row, span.first - 1, span.first - 1, lightGrey, black)) << "row " << span.row;
-      EXPECT_TRUE(Colours(span.row, span.last + 1, span.last + 1, lightGrey, black)) << "row " << span.row;
+      // The cells either side, where the row has them.
+      if (span.first > 1) {
+        EXPECT_TRUE(Colours(span.row, span.first - 1, span.first - 1, lightGrey, black)) << "row " << span.row;
+      }
+      if (span.last < 80) {
+        EXPECT_TRUE(Colours(span.row, span.last + 1, span.last + 1, lightGrey, black)) << "row " << span.row;
+      }
     }
     EXPECT_EQ(Text(1, 36, 45), "Velmo V2.1");
     EXPECT_EQ(Text(23, 1, 10), " Command: ");

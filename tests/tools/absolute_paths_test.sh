@@ -8,7 +8,8 @@ source "$(dirname "$0")/check.sh"
 # A path starts at a slash that follows no word, dot, tilde or variable character (so
 # that URLs and "$dir/work" pass) and is one of these folders, alone or with more after it.
 path_pattern='(^|[^A-Za-z0-9_.~}$-])/(home|work|tmp|root)([/"'"'"' :;),]|$)'
-# The only use allowed: /tmp as the fall-back of TMPDIR in a shell default.
+# The only use allowed: the system temporary folder as the fall-back of TMPDIR in a shell
+# default.
 allowed_pattern='\$\{TMPDIR:-/tmp\}'
 
 if ! git -C "$source_dir" rev-parse --is-inside-work-tree > /dev/null 2>&1; then

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <signal.h>
@@ -36,9 +37,9 @@ namespace {
 
 // Everything Restore needs, reachable from a signal handler.
 struct SavedState {
-  // Who has the terminal: nobody (before Open, after Restore), this program, the shell for
-  // a moment of Ctrl-Z, or Restore on its way to giving it back. Only Suspend leaves
-  // `suspended` and only Restore `restoring`; others wait for them.
+  // Who has the terminal: nobody (before Open, after Restore), this program, the shell while
+  // the process is stopped (Ctrl-Z or SIGTSTP), or Restore on its way to giving it back.
+  // Only the stop handler leaves `suspended` and only Restore `restoring`; others wait.
   enum Owner { none, program, suspended, restoring };
   std::atomic<int> owner = none;
   std::atomic<pid_t> restorer = 0;  // the thread in Restore
@@ -98,6 +99,60 @@ void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
 
 void OnResize(int) { screenLost = true; }
 
+void OnStop(int);
+
+void InstallStopHandler() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnStop;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Stops the process by SIGTSTP's own default action, from inside its handler: the process
+// stays here until SIGCONT (at once where the kernel will not stop it).
+void StopByDefault() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &action, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  InstallStopHandler();
+}
+
+// A stop, typed (Ctrl-Z, by Suspend) or sent (job control, a supervisor): the terminal is
+// given back as at the end, the process stops, and when it goes on the terminal is raw
+// again and the whole screen is drawn anew.
+void OnStop(int) {
+  const int savedErrno = errno;
+  const auto self = static_cast<pid_t>(syscall(SYS_gettid));
+  const timespec millisecond{0, 1000000};
+  int owner = SavedState::program;
+  const bool ours = saved.owner.compare_exchange_strong(owner, SavedState::suspended);
+  if (ours) {
+    // A piece of a frame another thread is writing goes first (for a fifth of a second at most).
+    for (int wait = 0; wait < 200 && frameWriter != 0 && frameWriter != self; ++wait) nanosleep(&millisecond, nullptr);
+    WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
+    tcsetattr(0, TCSADRAIN, &saved.modes);
+  }
+  StopByDefault();
+  if (ours) {
+    tcsetattr(0, TCSANOW, &saved.raw);  // keys typed since then are kept
+    WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
+    screenLost = true;
+    saved.owner = SavedState::program;
+    // A signal that came meanwhile (a Ctrl-C while the terminal's own keys were on) takes
+    // effect now that the terminal is ours to restore.
+    if (const int signalNumber = deferredSignal.exchange(0)) raise(signalNumber);
+  }
+  errno = savedErrno;
+}
+
 void RestoreAfterExit() {
   std::fflush(stdout);  // exit() flushes only after its handlers have run
   TerminalSession::Restore();
@@ -113,6 +168,7 @@ void InstallHandlers() {
   action.sa_handler = OnResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, nullptr);
+  InstallStopHandler();
   signal(SIGPIPE, SIG_IGN);
 #ifdef VELMO_SANITIZED
   // A sanitizer's report goes to standard error, which is held: the terminal is given back
@@ -204,22 +260,11 @@ void TerminalSession::Write(std::string_view bytes) {
 }
 
 void TerminalSession::Suspend() {
-  {
-    std::lock_guard lock(writing_);
-    int owner = SavedState::program;
-    if (!saved.owner.compare_exchange_strong(owner, SavedState::suspended)) return;  // given back for good
-    WriteAll(saved.terminalFd, leaveSequence, sizeof leaveSequence - 1);
-    tcsetattr(0, TCSADRAIN, &saved.modes);
-    // Stops the whole process, as Ctrl-Z does to any program, until the shell's fg.
-    raise(SIGTSTP);
-    tcsetattr(0, TCSANOW, &saved.raw);  // keys typed since then are kept
-    WriteAll(saved.terminalFd, enterSequence, sizeof enterSequence - 1);
-    screenLost = true;
-    saved.owner = SavedState::program;
-  }
-  // A signal that came meanwhile (a Ctrl-C while the terminal's own keys were on) takes
-  // effect now that the terminal is ours to restore.
-  if (const int signalNumber = deferredSignal.exchange(0)) raise(signalNumber);
+  // Between two pieces of a frame, so that the terminal gets no half of an escape sequence.
+  std::lock_guard lock(writing_);
+  if (saved.owner != SavedState::program) return;  // given back for good
+  // Stops the whole process, as Ctrl-Z does to any program, until the shell's fg.
+  raise(SIGTSTP);
 }
 
 std::string TerminalSession::Ask(std::string_view query, bool (*answered)(std::string_view), int timeoutMs) {

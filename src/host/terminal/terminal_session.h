@@ -33,8 +33,8 @@ class TerminalSession {
   // True once after each change of the terminal's size, and after a suspension: the
   // screen must be drawn again.
   bool TakeScreenLost();
-  // Gives the terminal back as on exit and stops the process (Ctrl-Z); when it is
-  // continued, takes the terminal over again.
+  // Gives the terminal back as on exit and stops the process (Ctrl-Z), as a SIGTSTP sent
+  // from outside does too; when it is continued, takes the terminal over again.
   void Suspend();
 
   // Leaves the alternate screen, restores the modes and replays the held-back output.
