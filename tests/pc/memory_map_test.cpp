@@ -150,8 +150,8 @@ TEST_F(MemoryMapTest, IbmVgaDecodesEachMapAndAddressing) {
 // super-VGA modes.
 TEST_F(MemoryMapTest, Et4000BanksOnlyTheSixtyFourKilobyteWindow) {
   Start(AdapterKind::tseng4, 512);
-  for (uint8_t bank : {0, 1}) {
-    SCOPED_TRACE(testing::Message() << "bank " << int{bank});
+  for (unsigned bank : {0u, 1u}) {
+    SCOPED_TRACE(testing::Message() << "bank " << bank);
     Outportb(0x3CD, static_cast<uint8_t>(bank << 4 | bank));
     ExpectDocumentedLandings(Planes::linear, 0x20000,
                              [bank](unsigned memoryMap, Planes planes) {
