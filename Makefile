@@ -112,10 +112,10 @@ deb_source := $(DEB_BUILD)/velmo-$(deb_upstream)
 deb:
 	$(call packages,build deb)
 	rm -rf $(DEB_BUILD) && mkdir -p $(deb_source)
-	git ls-files -z --cached --others --exclude-standard -- . ':!debian' | \
+	git ls-files -z --cached --others --exclude-standard | \
 	  tar --null -T - --ignore-failed-read -cf - | tar -xf - -C $(deb_source)
-	tar -C $(DEB_BUILD) -cJf $(DEB_BUILD)/velmo_$(deb_upstream).orig.tar.xz velmo-$(deb_upstream)
-	cp -R debian $(deb_source)/
+	tar -C $(DEB_BUILD) --exclude=velmo-$(deb_upstream)/debian -cJf $(DEB_BUILD)/velmo_$(deb_upstream).orig.tar.xz \
+	  velmo-$(deb_upstream)
 	cd $(deb_source) && dpkg-buildpackage -us -uc -j$(JOBS) >../build.log 2>&1 || \
 	  { tail -n 40 ../build.log; echo "make deb: the package build failed; $(DEB_BUILD)/build.log has it all"; exit 1; }
 	rm -rf $(deb_source)
