@@ -111,6 +111,8 @@ deb_upstream := $(firstword $(subst -, ,$(deb_version)))
 deb_source := $(DEB_BUILD)/velmo-$(deb_upstream)
 deb:
 	$(call packages,build deb)
+	@git rev-parse --is-inside-work-tree >/dev/null 2>&1 || \
+	  { echo "make deb packs the files git lists, and this tree is not a git checkout"; exit 1; }
 	rm -rf $(DEB_BUILD) && mkdir -p $(deb_source)
 	git ls-files -z --cached --others --exclude-standard | \
 	  tar --null -T - --ignore-failed-read -cf - | tar -xf - -C $(deb_source)
