@@ -3,20 +3,26 @@
 # once, each for FUZZ_SECONDS (default 60) with FUZZ_WORKERS processes (default 1).
 #   fuzz/run.sh [TARGET...]      run (every fuzz/*_fuzz.cpp when none is named)
 #   fuzz/run.sh --check          exit 0 when clang can build libFuzzer programs here
-#   fuzz/run.sh --minimise       merge each working corpus into fuzz/corpus/NAME, keeping
-#                                only the inputs that add coverage
-# Each target's working corpus is build-fuzz/corpus/NAME, seeded from fuzz/corpus/NAME,
-# tests/regress/NAME and, while the target has no kept corpus, the GIF corpus at
+#   fuzz/run.sh --minimise [TARGET...]
+#                                merge each working corpus into the grown corpus, keeping
+#                                only the inputs that add coverage, and commit it on the
+#                                branch FUZZ_CORPUS_BRANCH (default fuzz-corpus)
+#   fuzz/run.sh --seeds [TARGET...]
+#                                choose fuzz/corpus/NAME anew: the FUZZ_SEEDS (default 40)
+#                                inputs of the grown corpus that reach the most code
+# Each target's working corpus is build-fuzz/corpus/NAME, seeded from fuzz/corpus/NAME (a
+# few dozen inputs chosen for coverage), tests/regress/NAME and the grown corpus NAME/ on
+# the branch, when the repository has it; without it, from the GIF corpus at
 # VELMO_GIF_CORPUS (the display flow takes its files, the LZW decoder their first image's
-# code stream, fuzz/lzw_seeds.py). A fault
-# leaves its input in build-fuzz/findings/NAME/ and makes the run fail; copy it into
-# tests/regress/NAME/ with the fix.
+# code stream, fuzz/lzw_seeds.py). A fault leaves its input in build-fuzz/findings/NAME/
+# and makes the run fail; copy it into tests/regress/NAME/ with the fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
 build=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 workers=${FUZZ_WORKERS:-1}
+branch=${FUZZ_CORPUS_BRANCH:-fuzz-corpus}
 
 libfuzzer_available() {
   echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
@@ -59,18 +65,37 @@ build() {
   cmake --build "$build" -j "${JOBS:-6}" --target "${programs[@]}"
 }
 
+# The commit of the grown corpora: the branch, or the remote's copy of it; none without.
+grown_commit() {
+  local ref
+  for ref in "$branch" "origin/$branch"; do
+    if git rev-parse --verify --quiet "$ref^{commit}" 2> /dev/null; then return; fi
+  done
+}
+
+# Extracts the target's grown corpus into DIR; fails when there is none.
+grown_corpus() {
+  local target=$1 into=$2 commit
+  commit=$(grown_commit)
+  [ -n "$commit" ] && git cat-file -e "$commit:$target" 2> /dev/null || return 1
+  rm -rf "$into" && mkdir -p "$into"
+  git archive "$commit" "$target" | tar -x -C "$into" --strip-components=1
+}
+
 seed() {
   local target=$1 corpus=$build/corpus/$1
   mkdir -p "$corpus" "$build/findings/$target"
   for from in "fuzz/corpus/$target" "tests/regress/$target"; do
     if [ -d "$from" ]; then cp -n "$from"/* "$corpus"/ 2>/dev/null || true; fi
   done
-  local pictures
-  pictures=$(gif_corpus)
-  # The kept corpus already holds what the GIF corpus adds.
-  if [ -z "$pictures" ] || [ -d "fuzz/corpus/$target" ] || compgen -G "$corpus/corpus-*" > /dev/null; then
+  # The grown corpus already holds what the GIF corpus adds.
+  if grown_corpus "$target" "$build/grown/$target"; then
+    cp -n "$build/grown/$target"/* "$corpus"/ 2>/dev/null || true
     return
   fi
+  local pictures
+  pictures=$(gif_corpus)
+  if [ -z "$pictures" ] || compgen -G "$corpus/corpus-*" > /dev/null; then return; fi
   case $target in
     gif) gif_seeds "$pictures" "$corpus" ;;
     lzw) if command -v python3 > /dev/null; then
@@ -94,14 +119,45 @@ run() {
     -max_total_time="$seconds" -artifact_prefix="$build/findings/$target/" > "$log" 2>&1
 }
 
-minimise() {
-  local target=$1 kept=fuzz/corpus/$1
-  local merged=$build/merged/$target
-  rm -rf "$merged" && mkdir -p "$merged"
+merge() {
+  local target=$1 into=$2 from=$3
+  shift 3
+  rm -rf "$into" && mkdir -p "$into"
   # shellcheck disable=SC2046
-  "$build/${target}_fuzz" -merge=1 $(options "$target") "$merged" "$build/corpus/$target" > "$build/$target.merge.log" 2>&1
-  rm -rf "$kept" && mkdir -p "$kept" && cp "$merged"/* "$kept"/
-  echo "$target: $(ls "$kept" | wc -l) inputs kept ($(du -sh "$kept" | cut -f1))"
+  "$build/${target}_fuzz" -merge=1 "$@" $(options "$target") "$into" "$from" > "$build/$target.merge.log" 2>&1
+}
+
+# A work tree of the corpus branch in build-fuzz/, made (with the branch, when the
+# repository has none yet) on first use.
+corpus_worktree() {
+  local tree=$build/$branch
+  if [ ! -e "$tree/.git" ]; then
+    if git rev-parse --verify --quiet "refs/heads/$branch" > /dev/null; then
+      git worktree add --quiet "$tree" "$branch"
+    else
+      git worktree add --quiet --detach "$tree"
+      git -C "$tree" checkout --quiet --orphan "$branch"
+      git -C "$tree" rm -rfq .
+    fi
+  fi
+  echo "$tree"
+}
+
+minimise() {
+  local target=$1 tree=$2
+  merge "$target" "$tree/$target" "$build/corpus/$target"
+  echo "$target: $(ls "$tree/$target" | wc -l) inputs kept ($(du -sh "$tree/$target" | cut -f1))"
+}
+
+choose_seeds() {
+  local target=$1 grown=$build/grown/$1
+  if ! grown_corpus "$target" "$grown"; then
+    echo "$target: no grown corpus on $branch to choose seeds from" >&2
+    return 1
+  fi
+  merge "$target" "$build/merged/$target" "$grown" -merge_control_file="$build/$target.control"
+  echo -n "$target: "
+  python3 fuzz/choose_seeds.py "$build/$target.control" "${FUZZ_SEEDS:-40}" "fuzz/corpus/$target"
 }
 
 case "${1:-}" in
@@ -110,7 +166,18 @@ case "${1:-}" in
     shift
     mapfile -t chosen < <(targets "$@")
     build "${chosen[@]}"
-    for target in "${chosen[@]}"; do minimise "$target"; done
+    tree=$(corpus_worktree)
+    for target in "${chosen[@]}"; do minimise "$target" "$tree"; done
+    git -C "$tree" add -A
+    if git -C "$tree" diff --cached --quiet; then echo "$branch: nothing new"; exit; fi
+    git -C "$tree" commit --quiet -m "Fuzz corpora merged: ${chosen[*]}"
+    echo "$branch: $(git -C "$tree" log --oneline -1)"
+    exit ;;
+  --seeds)
+    shift
+    mapfile -t chosen < <(targets "$@")
+    build "${chosen[@]}"
+    for target in "${chosen[@]}"; do choose_seeds "$target"; done
     exit ;;
 esac
 
