@@ -60,13 +60,26 @@ for library in libgif7 libdeflate0 libstdc++6; do
   check "the package depends on the system's $library" grep -qF " $library " <<<"$depends"
 done
 
+# Debian's build flags reached the compiler and the linker: bind-now and PIE, and the
+# fortified string and memory functions.
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+# prints PATTERN COMMAND...: the output of COMMAND has PATTERN (read whole, so that the
+# command never meets a closed pipe).
+prints() { "${@:2}" | grep -- "$1" >/dev/null; }
+for binary in usr/bin/velmo usr/lib/velmo/velmo-displays.so; do
+  check "$binary is linked with bind-now" prints 'FLAGS.*BIND_NOW' readelf -d "$unpacked/$binary"
+done
+check "the program is position-independent" prints 'FLAGS_1.*PIE' readelf -d "$unpacked/usr/bin/velmo"
+check "and calls the fortified functions" prints '_chk@' nm -D "$unpacked/usr/bin/velmo"
+
 # A root of its own with an empty package database: install, run, purge.
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 in_root() { dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless "$@" >>"$work/dpkg.log" 2>&1; }
 check "the package installs into the throwaway root" in_root --install "$deb"
-check "dpkg knows it installed" bash -c "dpkg-query --admindir='$root/var/lib/dpkg' -W -f='\${Status}' velmo | grep -q 'install ok installed'"
+check "dpkg knows it installed" prints 'install ok installed' dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' velmo
 velmo=$root/usr/bin/velmo
 (cd "$work" && "$velmo" --export=installed.png "$root/usr/share/doc/velmo/examples/SUNSET.GIF" &&
   "$build/velmo" --export=built.png "$source_dir/samples/SUNSET.GIF")
