@@ -6,7 +6,11 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+#include <optional>
 
+#include "frame/options.h"
+#include "host/quoting.h"
 #include "pc/svga/boards.h"
 
 namespace host {
@@ -72,7 +76,7 @@ bool SetMount(std::string_view value, HostOptions& options, std::string& error) 
       return false;
     }
   if (!IsDirectory(directory)) {
-    error = directory + " is not a directory";
+    error = Quoted(directory) + " is not a directory";
     return false;
   }
   options.machine.mounts.push_back({letter, directory});
@@ -158,33 +162,132 @@ const HostOption* FindOption(std::string_view name) {
   return nullptr;
 }
 
-// Applies one host option word; false and a message when it is bad.
-bool Apply(std::string_view name, std::optional<std::string_view> value, HostOptions& options, std::string& error) {
-  const std::string word = "--" + std::string(name);
-  const HostOption* option = FindOption(name);
-  if (option == nullptr) {
-    error = word + "=" + std::string(value.value_or("")) + ": unknown host option";
+const HostOption* FindLetter(char letter) {
+  for (const HostOption& option : hostOptions)
+    if (option.letter != 0 && option.letter == letter) return &option;
+  return nullptr;
+}
+
+// The words of a command line, read one by one.
+class Words {
+ public:
+  Words(int count, const char* const* words) : count_(count), words_(words) {}
+  bool Done() const { return next_ >= count_; }
+  std::string_view Take() { return words_[next_++]; }
+  std::optional<std::string_view> TakeIf(bool wanted) {
+    if (!wanted || Done()) return std::nullopt;
+    return Take();
+  }
+
+ private:
+  int count_;
+  const char* const* words_;
+  int next_ = 1;  // word 0 is the program's name
+};
+
+// Applies a host option; false and a message when it is bad. written is the option as the
+// user wrote it ("--name" or "-X"), shown in the message.
+bool Apply(const HostOption& option, std::string_view written, std::optional<std::string_view> value,
+           HostOptions& options, std::string& error) {
+  const std::string form = "--" + std::string(option.name);
+  if (option.value.empty() && value) {
+    error = Quoted(written) + " takes no value";
     return false;
   }
-  if (option->value.empty() == value.has_value()) {
-    error = word + (value ? " takes no value" : " needs a value (" + word + "=" + std::string(option->value) + ")");
+  if (!option.value.empty() && !value) {
+    error = Quoted(written) + " needs a value (" + form + "=" + std::string(option.value) +
+            (option.letter != 0 ? " or -" + std::string(1, option.letter) + " " + std::string(option.value) : "") + ")";
     return false;
   }
   std::string reason;
-  if (option->set(value.value_or(""), options, reason)) return true;
-  error = word + (value ? "=" + std::string(*value) : "") + ": " + reason;
+  if (option.set(value.value_or(""), options, reason)) return true;
+  error = Quoted(std::string(written) + (value ? (written.starts_with("--") ? "=" : " ") + std::string(*value) : "")) +
+          ": " + reason;
   return false;
 }
 
-// "--name" or "--name=value" with a name of letters only: a host option word.
-bool IsOptionWord(std::string_view word) {
-  if (!word.starts_with("--") || word.size() < 3) return false;
-  size_t equals = word.find('=');
-  std::string_view name = word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-  if (name.empty()) return false;
-  for (char c : name)
-    if (!std::isalpha(static_cast<unsigned char>(c))) return false;
-  return equals != std::string_view::npos || FindOption(name) != nullptr;
+// "--name=value", "--name value" or "--name".
+bool ReadLongOption(std::string_view word, Words& words, HostOptions& options, std::string& error) {
+  const size_t equals = word.find('=');
+  const std::string_view name = word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+  const HostOption* option = FindOption(name);
+  if (option == nullptr) {
+    error = Quoted(word) + ": unknown host option (velmo --help lists them)";
+    return false;
+  }
+  std::optional<std::string_view> value;
+  if (equals != std::string_view::npos)
+    value = word.substr(equals + 1);
+  else
+    value = words.TakeIf(!option->value.empty());
+  return Apply(*option, word.substr(0, equals), value, options, error);
+}
+
+// "-X value", "-Xvalue" or "-X" for a host option's letter.
+bool ReadShortOption(const HostOption& option, std::string_view word, Words& words, HostOptions& options,
+                     std::string& error) {
+  std::optional<std::string_view> value;
+  if (word.size() > 2)
+    value = word.substr(2);
+  else
+    value = words.TakeIf(!option.value.empty());
+  return Apply(option, word.substr(0, 2), value, options, error);
+}
+
+// How the program's own scanner reads an option word: the letters it holds, and whether
+// its last letter takes the next word as its value.
+struct ProgramOptionWord {
+  bool known = true;      // every letter is one of the program's
+  int badLetter = 0;      // the first that is not, when one is not
+  bool takesNext = false;
+};
+
+ProgramOptionWord ScanProgramOption(std::string_view word) {
+  // A word that is no option stands after the one looked at, so that the scanner reads
+  // every letter of it (the last word of a list is read only up to its first letter) and
+  // shows by taking it as a value that the word's last letter needs one.
+  const std::string text(word);
+  const char* const list[] = {"velmo", text.c_str(), "", nullptr};
+  ProgramOptionWord result;
+  Restartoptions();
+  for (int letter; (letter = Nextoption(3, list, optionString)) != endOfOptions;) {
+    if (letter == ':' || letter == 0 || std::strchr(optionString, letter) == nullptr) {
+      result.known = false;
+      result.badLetter = letter;
+      break;
+    }
+    if (wordIndex == 2) result.takesNext = true;  // the value is the follower
+  }
+  Restartoptions();
+  return result;
+}
+
+std::string LetterText(int letter) { return Quoted("-" + std::string(1, static_cast<char>(letter))); }
+
+bool ReadProgramOption(std::string_view word, Words& words, std::vector<std::string>& programWords,
+                       std::string& error) {
+  const ProgramOptionWord scanned = ScanProgramOption(word);
+  if (!scanned.known) {
+    const std::string what = word.size() == 1   ? "a lone -: no option letter"
+                             : word.size() == 2 ? Quoted(word) + ": unknown option"
+                                                : Quoted(word) + ": " + LetterText(scanned.badLetter) + " is no option";
+    error = what + " (velmo --help lists them)";
+    return false;
+  }
+  const std::string_view value = scanned.takesNext && !words.Done() ? words.Take() : std::string_view();
+  if (scanned.takesNext && value.empty()) {
+    error = Quoted(word) + " needs a value after it";
+    return false;
+  }
+  // The program splits its command line at blanks: a blank would make two words of one.
+  for (std::string_view part : {word, value})
+    if (part.find(' ') != std::string_view::npos) {
+      error = Quoted(part) + ": the program's options and values hold no blanks";
+      return false;
+    }
+  programWords.emplace_back(word);
+  if (scanned.takesNext) programWords.emplace_back(value);
+  return true;
 }
 
 }  // namespace
@@ -197,13 +300,24 @@ std::optional<pc::AdapterKind> AdapterNamed(std::string_view name) {
 std::optional<HostOptions> ParseHostOptions(int argumentCount, const char* const* arguments, std::string& error) {
   HostOptions options;
   options.programArguments.emplace_back(argumentCount > 0 ? arguments[0] : "velmo");
-  int index = 1;
-  for (; index < argumentCount && IsOptionWord(arguments[index]); ++index) {
-    std::string_view word = std::string_view(arguments[index]).substr(2);
-    size_t equals = word.find('=');
-    std::optional<std::string_view> value;
-    if (equals != std::string_view::npos) value = word.substr(equals + 1);
-    if (!Apply(word.substr(0, equals), value, options, error)) return std::nullopt;
+  std::vector<std::string> pictures, verbatim;
+  Words words(argumentCount, arguments);
+  while (!words.Done()) {
+    const std::string_view word = words.Take();
+    bool good = true;
+    if (word == "--") {
+      while (!words.Done())
+        if (std::string_view rest = words.Take(); !rest.empty()) verbatim.emplace_back(rest);
+    } else if (word.starts_with("--")) {
+      good = ReadLongOption(word, words, options, error);
+    } else if (const HostOption* option = word.size() >= 2 && word[0] == '-' ? FindLetter(word[1]) : nullptr) {
+      good = ReadShortOption(*option, word, words, options, error);
+    } else if (word.starts_with('-')) {
+      good = ReadProgramOption(word, words, options.programArguments, error);
+    } else if (!word.empty()) {
+      pictures.emplace_back(word);
+    }
+    if (!good) return std::nullopt;
     if (options.request != HostOptions::Request::run) return options;
   }
   // --vram and --adapter may come in either order.
@@ -212,7 +326,11 @@ std::optional<HostOptions> ParseHostOptions(int argumentCount, const char* const
     error = "--vram=" + std::to_string(options.machine.videoMemoryKB) + ": " + error;
     return std::nullopt;
   }
-  for (; index < argumentCount; ++index) options.programArguments.emplace_back(arguments[index]);
+  std::vector<std::string>& program = options.programArguments;
+  options.firstPicture = program.size();
+  program.insert(program.end(), pictures.begin(), pictures.end());
+  options.pictureEnd = program.size();
+  program.insert(program.end(), verbatim.begin(), verbatim.end());
   return options;
 }
 

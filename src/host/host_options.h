@@ -1,10 +1,17 @@
-// The host's own command-line words, which come before the program's. They are listed
-// once, in the table of host_options.cpp, which --help prints (usage.h). To add one: a
-// field of HostOptions, its Set function and its row.
-// A host option word is "--" and a name of letters, followed by "=value" or being one of
-// the names of the table. Scanning stops at the first other word (such as "-m" or "--"):
-// it and everything after it are the program's. A "--name=value" whose name is unknown, or a
-// host option with a bad or missing value, is an error. --help and --version end the scan.
+// The command line, read as GNU programs read theirs: host options, the program's options
+// and picture paths in any order.
+//
+// The host options are listed once, in the table of host_options.cpp, which --help prints
+// (usage.h). To add one: a field of HostOptions, its Set function and its row (with a
+// letter for a short form such as "-j N"). A host option is written "--name=value" or
+// "--name value" (a switch: "--name"), or by its letter as "-X value" or "-Xvalue".
+//
+// Every other word that begins with "-" is the program's: its own option scanner (the
+// one its shell uses) tells which letters it holds and whether the next word is a value.
+// The program's options go to it first, in their order, then the picture paths (every
+// remaining word), then the words after "--", which end the scan and go to the program
+// exactly as typed. Empty words are dropped: blanks separate the program's words.
+// An unknown option, a value missing or bad: an error. --help and --version end the scan.
 #pragma once
 
 #include <optional>
@@ -31,7 +38,10 @@ struct HostOptions {
   std::string graphics;  // the terminal's picture protocol; empty: ask the terminal
   bool smooth = false;   // filtered instead of sharp scaling in the window
   bool integer = false;  // whole multiples only in the window
-  std::vector<std::string> programArguments;  // the program's name first
+  // The program's words: its name, its options, then the picture paths (from index
+  // firstPicture up to pictureEnd), then the words after "--".
+  std::vector<std::string> programArguments;
+  size_t firstPicture = 1, pictureEnd = 1;
 };
 
 // The exit status of a run refused for its host options.
@@ -48,6 +58,7 @@ struct HostOption {
   std::string_view meaning;  // what --help says of it
   // Applies value; false and the reason (which follows "--name=value: ") when it is bad.
   bool (*set)(std::string_view value, HostOptions& options, std::string& error);
+  char letter = 0;  // the short form "-X"; never a letter of the program's options
 };
 
 // The host options, in the order --help lists them.

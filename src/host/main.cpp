@@ -1,4 +1,4 @@
-// velmo [host options] [options] [GIFfilename]: the emulated PC with the program on it.
+// velmo [host options] [options] [GIF files or directory]: the emulated PC with the program on it.
 #include <csignal>
 #include <cstdio>
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "host/headless_host.h"
 #include "host/host_options.h"
 #include "host/picture_argument.h"
+#include "host/quoting.h"
 #include "host/screen_export.h"
 #include "host/usage.h"
 #include "pc/keyboard.h"
@@ -65,7 +66,8 @@ bool CatchInterrupts(pc::Keyboard& keyboard) {
 }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "velmo: %s\n", message.c_str());
+  // Arguments in messages are quoted where they are joined in; this catches any other.
+  std::fprintf(stderr, "velmo: %s\n", host::Escaped(message).c_str());
   return host::usageErrorStatus;
 }
 

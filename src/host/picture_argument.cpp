@@ -3,31 +3,21 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "frame/options.h"
+#include "host/quoting.h"
 #include "pc/dos_directory.h"
+#include "pc/dos_listed_files.h"
+#include "shell/browser.h"
 
 namespace host {
 namespace {
-
-// The index of the word the program will take as its operand, by the program's own
-// option scanner, so that option values are never mistaken for paths.
-size_t OperandIndex(const std::vector<std::string>& words) {
-  std::vector<const char*> list;
-  for (const std::string& word : words) list.push_back(word.c_str());
-  list.push_back(nullptr);
-  const int count = static_cast<int>(words.size());
-  Restartoptions();
-  while (Nextoption(count, list.data(), optionString) != endOfOptions) {
-  }
-  const auto index = static_cast<size_t>(wordIndex);
-  Restartoptions();
-  return index;
-}
 
 std::optional<std::string> Canonical(const std::string& path) {
   char* resolved = realpath(path.c_str(), nullptr);
@@ -57,6 +47,15 @@ bool Reachable(std::string path, const std::vector<std::string>& names) {
   return true;
 }
 
+// The first drive letter from C: that no mount has.
+std::optional<char> FreeLetter(const pc::MachineConfig& machine) {
+  for (char letter = 'C'; letter <= 'Z'; ++letter)
+    if (std::ranges::none_of(machine.mounts, [letter](const pc::Mount& mount) { return mount.letter == letter; }) &&
+        std::ranges::none_of(machine.listedDrives, [letter](const pc::ListedDrive& drive) { return drive.letter == letter; }))
+      return letter;
+  return std::nullopt;
+}
+
 // Makes directory the starting directory: on the drive with the deepest root that holds
 // it, as DOS picks one, when DOS can get there; otherwise on a new drive of its own.
 bool StartIn(const std::string& directory, pc::MachineConfig& machine, std::string& error) {
@@ -72,35 +71,75 @@ bool StartIn(const std::string& directory, pc::MachineConfig& machine, std::stri
     }
   }
   if (!bestRoot || !Reachable(*bestRoot, bestNames)) {
-    char letter = 'C';
-    while (std::ranges::any_of(machine.mounts, [letter](const pc::Mount& mount) { return mount.letter == letter; }))
-      ++letter;
-    if (letter > 'Z') {
-      error = "every drive letter is taken; " + directory + " cannot have one";
+    const std::optional<char> letter = FreeLetter(machine);
+    if (!letter) {
+      error = "every drive letter is taken; " + Quoted(directory) + " cannot have one";
       return false;
     }
-    machine.mounts.push_back({letter, directory});
+    machine.mounts.push_back({*letter, directory});
   }
   machine.hostWorkingDirectory = directory;
+  return true;
+}
+
+// Several pictures: the shell starts on a drive that lists them and nothing else, and
+// shows the first. Each must be a file; the same file named twice is listed once.
+bool ListPictures(HostOptions& options, std::string& error) {
+  std::vector<std::string> files;
+  for (size_t index = options.firstPicture; index < options.pictureEnd; ++index) {
+    const std::string& path = options.programArguments[index];
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+      error = Quoted(path) + ": " + std::strerror(errno);
+      return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      error = Quoted(path) + (S_ISDIR(status.st_mode) ? ": a directory among several paths (name one directory alone"
+                                                        " to browse it)"
+                                                      : ": not a file");
+      return false;
+    }
+    std::string file = Canonical(path).value_or(path);
+    if (std::ranges::find(files, file) == files.end()) files.push_back(std::move(file));
+  }
+  if (files.size() > static_cast<size_t>(maxFiles)) {
+    std::fprintf(stderr, "velmo: %zu pictures named; the shell lists the first %d\n", files.size(), maxFiles);
+    files.resize(maxFiles);
+  }
+  pc::MachineConfig& machine = options.machine;
+  if (machine.mounts.empty()) machine.mounts.push_back({'C', "/"});
+  const std::optional<char> letter = FreeLetter(machine);
+  if (!letter) {
+    error = "every drive letter is taken; the pictures named cannot have one";
+    return false;
+  }
+  const pc::DosListedFiles listed(files);
+  if (listed.DosName(0).empty()) {
+    error = Quoted(files.front()) + ": no DOS name is left for it";
+    return false;
+  }
+  std::vector<std::string>& words = options.programArguments;
+  words.erase(words.begin() + static_cast<std::ptrdiff_t>(options.firstPicture + 1),
+              words.begin() + static_cast<std::ptrdiff_t>(options.pictureEnd));
+  words[options.firstPicture] = listed.DosName(0);
+  options.pictureEnd = options.firstPicture + 1;
+  machine.listedDrives.push_back({*letter, std::move(files)});
+  machine.startDrive = *letter;
   return true;
 }
 
 }  // namespace
 
 bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::string& error) {
-  std::vector<std::string>& words = options.programArguments;
-  // Blanks separate the program's words, so an empty word is no word at all.
-  words.erase(std::remove_if(words.begin() + 1, words.end(), [](const std::string& word) { return word.empty(); }),
-              words.end());
   kind = PictureArgument::none;
-  const size_t operand = OperandIndex(words);
-  if (operand >= words.size() || words[operand].starts_with('-')) return true;
-  for (size_t later = operand + 1; later < words.size(); ++later)
-    if (!words[later].starts_with('-')) {
-      error = "Velmo shows one picture at a time: name one GIF file, or a directory to browse";
-      return false;
-    }
-
+  if (options.pictureEnd == options.firstPicture) return true;
+  if (options.pictureEnd - options.firstPicture > 1) {
+    if (!ListPictures(options, error)) return false;
+    kind = PictureArgument::several;
+    return true;
+  }
+  std::vector<std::string>& words = options.programArguments;
+  const size_t operand = options.firstPicture;
   const std::string path = words[operand];
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
@@ -115,6 +154,7 @@ bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::st
     }
     if (!StartIn(*directory, options.machine, error)) return false;
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(operand));
+    options.pictureEnd = operand;
     kind = PictureArgument::directory;
     return true;
   }

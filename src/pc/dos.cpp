@@ -58,9 +58,15 @@ Dos::Dos(const MachineConfig& config, Keyboard& keyboard) : environment_(config.
     char letter = UpperLetter(mount.letter);
     if (letter < 'A' || letter > 'Z') continue;
     std::erase_if(drives_, [letter](const Drive& drive) { return drive.letter == letter; });
-    drives_.push_back({letter, CanonicalHostPath(mount.hostPath), {}});
+    drives_.push_back({letter, CanonicalHostPath(mount.hostPath), {}, nullptr});
   }
-  if (drives_.empty()) drives_.push_back({'C', "/", {}});
+  for (const ListedDrive& listed : config.listedDrives) {
+    char letter = UpperLetter(listed.letter);
+    if (letter < 'A' || letter > 'Z') continue;
+    std::erase_if(drives_, [letter](const Drive& drive) { return drive.letter == letter; });
+    drives_.push_back({letter, {}, {}, std::make_shared<const DosListedFiles>(listed.hostFiles)});
+  }
+  if (drives_.empty()) drives_.push_back({'C', "/", {}, nullptr});
   std::sort(drives_.begin(), drives_.end(),
             [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
   current_ = &drives_.front();
@@ -74,6 +80,8 @@ Dos::Dos(const MachineConfig& config, Keyboard& keyboard) : environment_(config.
     std::free(cwd);
   }
   if (!workingDirectory.empty()) StartIn(CanonicalHostPath(workingDirectory));
+  for (Drive& drive : drives_)
+    if (drive.letter == UpperLetter(config.startDrive)) current_ = &drive;
 }
 
 Dos::~Dos() = default;
@@ -82,6 +90,7 @@ void Dos::StartIn(const std::string& hostWorkingDirectory) {
   Drive* best = nullptr;
   std::string_view rest;
   for (Drive& drive : drives_) {
+    if (drive.listed) continue;  // it holds no host directory
     const std::string& root = drive.hostRoot;
     bool inside = hostWorkingDirectory == root || root == "/" ||
                   (hostWorkingDirectory.starts_with(root) && hostWorkingDirectory[root.size()] == '/');
@@ -157,6 +166,7 @@ std::optional<Dos::Path> Dos::Walk(const Drive& drive, Path path, const std::vec
       if (!path.empty()) path.pop_back();
       continue;
     }
+    if (drive.listed) return std::nullopt;  // the listed files are all there is
     std::optional<DosEntry> entry = directories_.View(HostPathOf(drive, path))->Find(name);
     if (!entry || entry->kind != DosEntry::Kind::directory) return std::nullopt;
     path.push_back({entry->hostName, entry->dosName});
@@ -186,7 +196,7 @@ int Dos::ChangeDirectory(const char* path) {
   std::vector<std::string> names;
   if (!Parse(path, drive, start, names)) return -1;
   std::optional<Path> walked = Walk(*drive, std::move(start), names);
-  if (!walked || access(HostPathOf(*drive, *walked).c_str(), X_OK) != 0) return -1;
+  if (!walked || (!drive->listed && access(HostPathOf(*drive, *walked).c_str(), X_OK) != 0)) return -1;
   drives_[static_cast<size_t>(drive - drives_.data())].directory = std::move(*walked);
   return 0;
 }
@@ -211,7 +221,9 @@ int Dos::FindFirst(const char* pattern, Ffblk* block, int attributes) {
   // Directories, hidden and system entries are found only when the mask asks for them.
   const uint8_t special = attributeDirectory | attributeHidden | attributeSystem;
   auto search = std::make_unique<Search>();
-  for (const DosEntry& entry : directories_.View(HostPathOf(*drive, directory))->Matching(last)) {
+  const std::vector<DosEntry> entries = drive->listed ? drive->listed->Matching(last)
+                                                      : directories_.View(HostPathOf(*drive, directory))->Matching(last);
+  for (const DosEntry& entry : entries) {
     if (entry.kind == DosEntry::Kind::other) continue;
     if ((entry.attribute & special & ~attributes) == 0) search->found.push_back({entry.dosName, entry.size, entry.attribute});
   }
@@ -263,6 +275,7 @@ File* Dos::Open(const char* path, const char* mode) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   files_.push_back(std::make_unique<File>(fd, keyboard_));
   const std::string_view name = std::string_view(path).substr(std::string_view(path).find_last_of(":\\/") + 1);
+  lastOpenedHostPath_ = *hostPath;
   lastOpened_.clear();
   for (char c : name) lastOpened_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return files_.back().get();
@@ -298,6 +311,7 @@ std::optional<std::string> Dos::HostPath(const char* dosPath) const {
   Path directory;
   std::string last;
   if (!Locate(dosPath, drive, directory, last)) return std::nullopt;
+  if (drive->listed) return last.empty() ? std::nullopt : drive->listed->HostFile(last);
   std::string hostDirectory = HostPathOf(*drive, directory);
   if (last.empty()) return hostDirectory;
   std::optional<DosEntry> entry = directories_.View(hostDirectory)->Find(last);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/dos_directory_cache.h"
+#include "pc/dos_listed_files.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -38,6 +39,8 @@ class Dos {
   File* Open(const char* path, const char* mode);
   // The name (without drive or directory, in upper case) of the file last opened.
   const std::string& LastOpened() const { return lastOpened_; }
+  // The host path of the file last opened.
+  const std::string& LastOpenedHostPath() const { return lastOpenedHostPath_; }
   // Null when file is not one of the open files (so a stale pointer does no harm).
   File* Valid(File* file) const;
   int Close(File* file);
@@ -60,6 +63,7 @@ class Dos {
     char letter;
     std::string hostRoot;
     Path directory;
+    std::shared_ptr<const DosListedFiles> listed;  // set: the root lists these files, and that is all
   };
   struct Search;
 
@@ -81,7 +85,7 @@ class Dos {
   std::string* capture_ = nullptr;
   Keyboard& keyboard_;
   mutable DosDirectoryCache directories_;  // lookups change no DOS state
-  std::string lastOpened_;
+  std::string lastOpened_, lastOpenedHostPath_;
 };
 
 }  // namespace pc

@@ -90,10 +90,12 @@ class AliasNumbering {
   std::unordered_map<std::string, uint32_t> families_;
 };
 
-void Describe(const std::string& directory, DosEntry& entry) {
+}  // namespace
+
+void DosDirectory::Describe(const std::string& hostFile, DosEntry& entry) {
   const std::string& hostName = entry.hostName;
   struct stat status {};
-  if (stat((directory + "/" + hostName).c_str(), &status) == 0) {
+  if (stat(hostFile.c_str(), &status) == 0) {
     if (S_ISREG(status.st_mode)) {
       entry.kind = DosEntry::Kind::file;
       entry.attribute = attributeArchive;
@@ -106,6 +108,8 @@ void Describe(const std::string& directory, DosEntry& entry) {
   }
   if (hostName.front() == '.') entry.attribute |= attributeHidden;
 }
+
+namespace {
 
 // Pads one part of a name or pattern to its fixed width, "*" turning into "?".
 std::string FixedPart(std::string_view part, size_t width) {
@@ -134,7 +138,16 @@ DosDirectory::DosDirectory(const std::string& hostPath) : hostPath_(hostPath) {
     closedir(directory);
   }
   std::sort(hostNames.begin(), hostNames.end());
+  std::vector<std::optional<std::string>> dosNames = ShortNames(hostNames);
+  for (size_t i = 0; i < hostNames.size(); ++i)
+    if (dosNames[i]) names_.push_back({std::move(hostNames[i]), std::move(*dosNames[i])});
+  byDosName_.resize(names_.size());
+  std::iota(byDosName_.begin(), byDosName_.end(), 0U);
+  std::sort(byDosName_.begin(), byDosName_.end(),
+            [this](uint32_t a, uint32_t b) { return names_[a].dosName < names_[b].dosName; });
+}
 
+std::vector<std::optional<std::string>> DosDirectory::ShortNames(const std::vector<std::string>& hostNames) {
   // Names that are already 8.3 are placed first, so that an alias never takes the name
   // of a host file that has it in its own right.
   std::unordered_set<std::string> taken;
@@ -147,20 +160,14 @@ DosDirectory::DosDirectory(const std::string& hostPath) : hostPath_(hostPath) {
   AliasNumbering aliases(taken);
   for (size_t i = 0; i < hostNames.size(); ++i)
     if (!dosNames[i]) dosNames[i] = aliases.Next(PartsOf(hostNames[i]));
-
-  for (size_t i = 0; i < hostNames.size(); ++i)
-    if (dosNames[i]) names_.push_back({std::move(hostNames[i]), std::move(*dosNames[i])});
-  byDosName_.resize(names_.size());
-  std::iota(byDosName_.begin(), byDosName_.end(), 0U);
-  std::sort(byDosName_.begin(), byDosName_.end(),
-            [this](uint32_t a, uint32_t b) { return names_[a].dosName < names_[b].dosName; });
+  return dosNames;
 }
 
 DosEntry DosDirectory::Described(size_t index) const {
   DosEntry entry;
   entry.hostName = names_[index].hostName;
   entry.dosName = names_[index].dosName;
-  Describe(hostPath_, entry);
+  Describe(hostPath_ + "/" + entry.hostName, entry);
   return entry;
 }
 

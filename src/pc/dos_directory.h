@@ -45,6 +45,11 @@ class DosDirectory {
   // DOS wildcard match in the 8.3 sense ("*" fills its part, "?" matches any one
   // character or none at the end of a part), case ignored.
   static bool Matches(std::string_view dosName, std::string_view pattern);
+  // The DOS names of host names given in byte order, by the rules above; none for a name
+  // when every alias of its family is taken.
+  static std::vector<std::optional<std::string>> ShortNames(const std::vector<std::string>& hostNames);
+  // Fills in kind, attribute and size of entry (whose hostName is set) from hostFile.
+  static void Describe(const std::string& hostFile, DosEntry& entry);
 
  private:
   struct Name {

@@ -35,11 +35,19 @@ struct Mount {
   std::string hostPath;  // host directory that is the drive's root
 };
 
+// A drive whose root lists exactly these host files, wherever they are, and nothing else.
+struct ListedDrive {
+  char letter = 'C';
+  std::vector<std::string> hostFiles;
+};
+
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::tseng4;
   uint32_t videoMemoryKB = 0;         // 0: the board's usual size
   std::vector<Mount> mounts;          // empty: C: = the host root
+  std::vector<ListedDrive> listedDrives;  // after the mounts: a letter of both is the list
   std::string hostWorkingDirectory;   // empty: the process's working directory
+  char startDrive = 0;                // a drive letter: start in its root instead
   uint32_t farHeapKB = 400;           // what DOS leaves for the far heap
   std::vector<std::pair<std::string, std::string>> environment;  // DOS environment
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "frame/options.h"
 #include "host/display.h"
 #include "host/host_options.h"
 #include "host/usage.h"
@@ -32,11 +35,11 @@ TEST(HostOptionsTest, DefaultsWithoutHostOptions) {
   EXPECT_EQ(options->programArguments, (std::vector<std::string>{"velmo", "-m", "PIC.GIF"}));
 }
 
-TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
+TEST(HostOptionsTest, EveryHostOptionIsReadAndRemovedWhereverItStands) {
   testing_support::TemporaryDirectory c, d;
-  auto options = Parse({"--display=none", "--adapter=paradise", "--vram=512", "--mount=C:" + c.Path(),
-                        "--mount=d:" + d.Path(), "--farheap=128", "--keys=x{Enter}", "--snapshot=shots",
-                        "--mute", "--integer", "-v", "vga256", "--keys=not-a-host-option"});
+  auto options = Parse({"--display=none", "-v", "vga256", "--adapter", "paradise", "--vram=512",
+                        "--mount=C:" + c.Path(), "PIC.GIF", "--mount=d:" + d.Path(), "--farheap=128",
+                        "--keys=x{Enter}", "--snapshot", "shots", "--mute", "-m", "--integer"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->display, "none");
   EXPECT_EQ(options->machine.adapter, pc::AdapterKind::paradise);
@@ -50,9 +53,57 @@ TEST(HostOptionsTest, EveryHostOptionIsReadAndRemoved) {
   EXPECT_EQ(options->snapshotDirectory, "shots");
   EXPECT_TRUE(options->mute);
   EXPECT_TRUE(options->integer);
-  // Host options end at the first word of the program's.
-  EXPECT_EQ(options->programArguments,
-            (std::vector<std::string>{"velmo", "-v", "vga256", "--keys=not-a-host-option"}));
+  EXPECT_EQ(options->programArguments, (std::vector<std::string>{"velmo", "-v", "vga256", "-m", "PIC.GIF"}));
+}
+
+TEST(HostOptionsTest, TheProgramsOptionsComeFirstInTheirOrderThenThePicturesThenTheWordsAfterDoubleDash) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> program;  // after "velmo"
+    size_t pictures;
+  };
+  const std::vector<Case> cases{
+      {{"FILE", "-v", "vga256", "-b", "20"}, {"-v", "vga256", "-b", "20", "FILE"}, 1},
+      {{"-v", "vga256", "-b", "20", "FILE"}, {"-v", "vga256", "-b", "20", "FILE"}, 1},
+      // The scanner decides what is a value: the word after -b, whatever it begins with.
+      {{"a.gif", "-b", "-5", "-mb", "b.gif", "c.gif"}, {"-b", "-5", "-mb", "b.gif", "a.gif", "c.gif"}, 2},
+      {{"-mn", "-x-50", "-b150", "pic"}, {"-mn", "-x-50", "-b150", "pic"}, 1},
+      {{"-b", "--mute"}, {"-b", "--mute"}, 0},
+      {{"a.gif", "", "b.gif"}, {"a.gif", "b.gif"}, 2},
+      // After "--", everything goes as typed, host options and empty words too.
+      {{"-m", "a.gif", "--", "-q", "--mute", "b.gif", "--"}, {"-m", "a.gif", "-q", "--mute", "b.gif", "--"}, 1},
+      {{"--", "-b", "20"}, {"-b", "20"}, 0},
+      {{}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = Parse(c.words, &error);
+    ASSERT_TRUE(options) << error;
+    std::vector<std::string> expected = c.program;
+    expected.insert(expected.begin(), "velmo");
+    EXPECT_EQ(options->programArguments, expected) << testing::PrintToString(c.words);
+    EXPECT_EQ(options->pictureEnd - options->firstPicture, c.pictures) << testing::PrintToString(c.words);
+    for (size_t i = options->firstPicture; i < options->pictureEnd; ++i)
+      EXPECT_FALSE(options->programArguments[i].starts_with('-')) << testing::PrintToString(c.words);
+    EXPECT_FALSE(options->mute) << testing::PrintToString(c.words);
+  }
+}
+
+TEST(HostOptionsTest, AHostOptionsLetterIsNoneOfTheProgramsAndTakesItsValueAttachedOrNext) {
+  for (const host::HostOption& option : host::HostOptionTable()) {
+    if (option.letter == 0) continue;
+    EXPECT_EQ(std::string_view(optionString).find(option.letter), std::string_view::npos) << option.name;
+    const std::string letter = "-" + std::string(1, option.letter);
+    std::string alone, attached, separate;
+    EXPECT_EQ(Parse({letter}, &alone).has_value(), option.value.empty()) << option.name;
+    if (option.value.empty()) continue;
+    EXPECT_NE(alone.find("needs a value"), std::string::npos) << alone;
+    const bool attachedGood = Parse({letter + "0", "-m"}, &attached).has_value();
+    EXPECT_EQ(Parse({letter, "0", "-m"}, &separate).has_value(), attachedGood) << option.name;
+    if (!attachedGood) {
+      EXPECT_EQ(attached, separate);
+    }
+  }
 }
 
 TEST(HostOptionsTest, EveryAdapterNameIsKnown) {
@@ -62,23 +113,17 @@ TEST(HostOptionsTest, EveryAdapterNameIsKnown) {
   EXPECT_FALSE(host::AdapterNamed("VGA"));
 }
 
-TEST(HostOptionsTest, OtherDoubleDashWordsArePassedOnToTheProgram) {
-  for (const char* word : {"--", "--Help", "--x1", "---"}) {
-    auto options = Parse({word, "--mute"});
-    ASSERT_TRUE(options) << word;
-    EXPECT_FALSE(options->mute) << word;
-    EXPECT_EQ(options->programArguments, (std::vector<std::string>{"velmo", word, "--mute"}));
-  }
-}
-
 TEST(HostOptionsTest, HelpAndVersionEndTheScanWhateverFollows) {
   for (auto [word, request] : {std::pair{"--help", HostOptions::Request::help},
                                std::pair{"--version", HostOptions::Request::version}}) {
-    auto options = Parse({"--mute", word, "--colour=red", "-m"});
+    auto options = Parse({"--mute", "pic.gif", word, "--colour=red", "-q"});
     ASSERT_TRUE(options) << word;
     EXPECT_EQ(options->request, request);
   }
-  EXPECT_EQ(Parse({"-m"})->request, HostOptions::Request::run);
+  std::string why;
+  auto plain = Parse({"-m"}, &why);
+  ASSERT_TRUE(plain) << why;
+  EXPECT_EQ(plain->request, HostOptions::Request::run);
 }
 
 TEST(HostOptionsTest, EveryDisplayOfTheTableIsAcceptedAndNamedWhenOneIsNot) {
@@ -115,8 +160,19 @@ TEST(HostOptionsTest, BadHostOptionsAreErrorsThatSayWhy) {
     std::string error;
   };
   const std::vector<Case> cases{
-      {{"--colour=red"}, "--colour=red: unknown host option"},
+      {{"--colour=red"}, "--colour=red: unknown host option (velmo --help lists them)"},
+      {{"a.gif", "--Help"}, "--Help: unknown host option (velmo --help lists them)"},
+      {{"---"}, "---: unknown host option (velmo --help lists them)"},
       {{"--display"}, "--display needs a value (--display=NAME)"},
+      {{"--display=tv", "--export"}, "--export needs a value (--export=FILE)"},
+      {{"-q", "a.gif"}, "-q: unknown option (velmo --help lists them)"},
+      {{"a.gif", "-mqn"}, "-mqn: -q is no option (velmo --help lists them)"},
+      {{"-m:"}, "-m:: -: is no option (velmo --help lists them)"},
+      {{"-"}, "a lone -: no option letter (velmo --help lists them)"},
+      {{"a.gif", "-b"}, "-b needs a value after it"},
+      {{"-v", ""}, "-v needs a value after it"},
+      {{"-v", "vga 256"}, "'vga 256': the program's options and values hold no blanks"},
+      {{"--mount=C:no/\x1b]0;x\x07"}, "'--mount=C:no/'$'\\033'']0;x'$'\\007': 'no/'$'\\033'']0;x'$'\\007' is not a directory"},
       {{"--adapter=s3"}, "--adapter=s3: unknown adapter; one of ega, vga, aheada, aheadb, ativga, chipstech, "
                          "cirrus, everex, oaktech, paradise, trident, tseng, tseng4, video7"},
       {{"--vram=768"}, "--vram=768: video memory is 256, 512 or 1024 (KB)"},

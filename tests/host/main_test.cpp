@@ -25,7 +25,7 @@ class MainTest : public ::testing::Test {
 
 TEST_F(MainTest, BadHostOptionsEndWithStatusTwoBeforeTheProgramStarts) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"--colour=red", "velmo: --colour=red: unknown host option\n"},
+      {"--colour=red", "velmo: --colour=red: unknown host option (velmo --help lists them)\n"},
       {"--keys={Return}", "velmo: --keys={Return}: unknown key name {Return}\n"},
       {"--mount=C:/no/such/place", "velmo: --mount=C:/no/such/place: /no/such/place is not a directory\n"},
   };

@@ -1,5 +1,5 @@
-// The picture argument as a host path, end to end: what the program shows for each kind
-// of path (its screens kept as snapshots), and the refusal of two paths.
+// The picture paths as host paths, end to end: what the program shows for each kind of
+// path and for several (its screens kept as snapshots), and the refusals.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,15 +111,60 @@ TEST_F(PictureArgumentTest, AMissingPathIsThePrograms) {
   EXPECT_EQ(Trimmed(screen[23]), " No such file or directory");
 }
 
-TEST_F(PictureArgumentTest, TwoPathsAreRefusedBeforeTheProgramStarts) {
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"pictures/sunset.gif", "pictures/caf\xc3\xa9.gif"},
-        std::vector<std::string>{"-b", "20", "pictures", "pictures/sunset.gif", "-m"}}) {
+TEST_F(PictureArgumentTest, SeveralPicturesAreADriveThatListsExactlyThemAndTheFirstIsShown) {
+  TemporaryDirectory elsewhere;
+  elsewhere.WriteFile("d/e.gif", frontend_test::QuartersGif());
+  drive_.WriteFile("other/sunset.gif", frontend_test::QuartersGif());
+  // Given from "other": a relative name, one with a blank, one up and across, an absolute
+  // one elsewhere, a second file of the same name, and the first named again.
+  Outcome run = Run({"-m", "../pictures/A Long Holiday Name.gif", "sunset.gif", "../pictures/sunset.gif",
+                     elsewhere.Path() + "/d/e.gif", "-n", "sunset.gif", "--keys={Esc}{Down}{Enter}{Esc}{Esc}"},
+                    "other");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::exists(Shot("0001.png"))) << "the first picture is shown at once";
+  std::vector<std::string> shell = TextRows(Shot("0002.txt"));
+  ASSERT_EQ(shell.size(), 25u);
+  EXPECT_EQ(Trimmed(shell[1]), " Directory: D:\\");
+  std::vector<std::string> listed;
+  for (size_t row = 3; row < 23 && !Trimmed(shell[row]).empty(); ++row)
+    listed.push_back(Trimmed(shell[row]).substr(1, 12));
+  EXPECT_EQ(listed, (std::vector<std::string>{"ALONGH~1.GIF", "E.GIF       ", "SUNSET.GIF  ", "SUNSET~1.GIF"}));
+  EXPECT_TRUE(std::filesystem::exists(Shot("0004.png"))) << "the shell shows the next";
+  EXPECT_TRUE(std::filesystem::exists(Shot("0005.txt")));
+}
+
+TEST_F(PictureArgumentTest, AMissingPathOrADirectoryAmongSeveralIsRefusedByName) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"pictures/sunset.gif", "pictures/nope.gif"}, "velmo: pictures/nope.gif: No such file or directory\n"},
+      {{"-b", "20", "pictures", "pictures/sunset.gif", "-m"},
+       "velmo: pictures: a directory among several paths (name one directory alone to browse it)\n"},
+      {{"pictures/sunset.gif", "no such.gif"}, "velmo: 'no such.gif': No such file or directory\n"},
+  };
+  for (const auto& [words, message] : cases) {
     Outcome run = Run(words);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "velmo: Velmo shows one picture at a time: name one GIF file, or a directory to browse\n");
+    EXPECT_EQ(run.err, message);
     EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(Shot("0001.txt")));
   }
+}
+
+TEST_F(PictureArgumentTest, MorePicturesThanTheShellListsAreCutWithANote) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 1010; ++i) {
+    const std::string name = "many/" + std::to_string(i) + ".gif";
+    drive_.WriteFile(name, frontend_test::QuartersGif());
+    words.push_back(name);
+  }
+  words.push_back("--keys={Esc}{Esc}");
+  Outcome run = Run(words);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "velmo: 1010 pictures named; the shell lists the first 1008\n");
+  // Sorted, the names from 1000 on come at the start of the first page.
+  const std::string shell = ReadFile(Shot("0002.txt"));
+  EXPECT_NE(shell.find(" 1007.GIF "), std::string::npos) << shell;
+  EXPECT_EQ(shell.find(" 1008.GIF "), std::string::npos) << shell;
 }
 
 TEST_F(PictureArgumentTest, OptionValuesAreNotPaths) {
