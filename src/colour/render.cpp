@@ -169,31 +169,38 @@ void Fixedline(const uint8_t* pixels, int y, int left, int right) {
   }
 }
 
-// The screen columns whose picture pixel is transparent, found once for all screen rows
-// of a picture row; returns their number. Eight pixels at a time are first tested for
-// holding the transparent index at all, or only: most of a row is usually one or the other.
-int Transparentcolumns(const uint8_t* pixels, int left, int right, int* columns) {
+// On the fixed-palette way a screen row depends on its row through the checkerboard
+// (row mod 2), ordered dither and halftone (their matrix row, row mod 4) and random dither
+// (the noise start, row mod 256): the screen rows of one picture row that share a phase
+// are drawn alike. Returns the period, 0 when no two rows of a picture row share one.
+// On the picture-colour way nothing depends on the row.
+int Rowperiod(bool fixed) {
+  if (!fixed) return 1;
+  const ViewSettings& settings = viewSettings;
+  if (settings.randomDither != 0) return 0;
+  return settings.orderedDither != 0 || settings.halftone != 0 ? 4 : 2;
+}
+constexpr int longestRowPeriod = 4;
+
+// Columns first .. last of a screen row.
+struct ColumnRun {
+  int first, last;
+};
+
+// The runs of screen columns whose picture pixel is not transparent, found once for all
+// screen rows of a picture row; returns their number. Only these are written, so that
+// the screen keeps what it shows under the transparent ones.
+int Opaqueruns(const uint8_t* pixels, int left, int right, ColumnRun* runs) {
   const uint8_t transparentIndex = graphicControl.transparentIndex;
-  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
   int count = 0;
   int x = left;
-  const auto look = [&](int column) {
-    columns[count] = column;
-    count += pixels[column - left] == transparentIndex ? 1 : 0;
-  };
-  for (; x + 8 <= right + 1; x += 8) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, pixels + (x - left), sizeof eight);
-    const uint64_t differ = eight ^ (ones * transparentIndex);
-    if (((differ - ones) & ~differ & highs) == 0) continue;  // no byte equal to the index
-    if (differ == 0) {  // every byte equal to it
-      for (int column = x; column < x + 8; ++column) columns[count++] = column;
-      continue;
-    }
-    for (int column = x; column < x + 8; ++column) look(column);
+  for (;;) {
+    while (x <= right && pixels[x - left] == transparentIndex) ++x;
+    if (x > right) return count;
+    const int first = x;
+    while (x <= right && pixels[x - left] != transparentIndex) ++x;
+    runs[count++] = {first, x - 1};
   }
-  for (; x <= right; ++x) look(x);
-  return count;
 }
 
 }  // namespace
@@ -215,33 +222,42 @@ void Renderscanline(const uint8_t* decodedRow, uint16_t imageLeft, uint16_t pict
   y = std::max(y, 0);
   while (y <= bottom && rowMap[y] < pictureRow) ++y;
   const bool fixed = fixedPalette != 0;
+  const int period = Rowperiod(fixed);
   uint8_t gathered[screenLineLength];
   const uint8_t* pixels = nullptr;  // not yet found
-  bool remapped = false;
-  int transparentColumns[screenLineLength];  // int: a store cannot alias the 16-bit maps
-  int transparentCount = -1;  // not yet looked for
+  // The line of each phase, once drawn; on the picture-colour way, with its one phase,
+  // screenLine keeps it.
+  uint8_t phaseLines[longestRowPeriod][screenLineLength];
+  bool phaseDrawn[longestRowPeriod] = {};
+  ColumnRun runs[screenLineLength / 2 + 1];
+  int runCount = -1;  // not yet looked for
+  const auto count = static_cast<size_t>(right - left + 1);
   while (y <= bottom && rowMap[y] == pictureRow) {
     lastRenderedRow = pictureRow;
     lastRenderedScreenRow = static_cast<int16_t>(y);
     if (pixels == nullptr) pixels = Columnpixels(decodedRow, imageLeft, left, right, gathered);
-    if (fixed) {
+    const int phase = period == 0 ? -1 : y % period;
+    if (phase >= 0 && phaseDrawn[phase]) {
+      if (fixed) std::memcpy(screenLine + left, phaseLines[phase] + left, count);
+    } else if (fixed) {
       Fixedline(pixels, y, left, right);
-    } else if (!remapped) {
+      if (phase >= 0) {
+        std::memcpy(phaseLines[phase] + left, screenLine + left, count);
+        phaseDrawn[phase] = true;
+      }
+    } else {
       Remapline(pixels, left, right);
-      remapped = true;
+      phaseDrawn[0] = true;
     }
-    // Transparent pixels keep what the screen shows there; on the picture-colour way
-    // only these places change from one screen row to the next.
-    if (graphicControl.transparentFlag) {
-      if (transparentCount < 0) {
-        transparentCount = Transparentcolumns(pixels, left, right, transparentColumns);
-      }
-      for (int k = 0; k < transparentCount; ++k) {
-        const auto x = static_cast<int16_t>(transparentColumns[k]);
-        screenLine[x] = Readpixel(x, static_cast<int16_t>(y));
+    if (!graphicControl.transparentFlag) {
+      Writescanline(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), screenLine);
+    } else {
+      if (runCount < 0) runCount = Opaqueruns(pixels, left, right, runs);
+      for (int k = 0; k < runCount; ++k) {
+        Writescanline(static_cast<int16_t>(runs[k].first), static_cast<int16_t>(runs[k].last), static_cast<int16_t>(y),
+                      screenLine);
       }
     }
-    Writescanline(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), screenLine);
     ++y;
   }
 }

@@ -14,6 +14,8 @@ LzwDecoder lzwDecoder;
 CodeTable* codeTable = nullptr;
 uint8_t decodedBytes[decodedLimit + codeTableSize + copyBytes];
 uint32_t stringPosition[codeTableSize + 2];
+uint32_t stringShape[codeTableSize + 2];
+uint16_t shapesUsedEnd = 0;
 RowHandler rowHandler = Renderscanline;
 
 namespace {
@@ -48,7 +50,7 @@ uint64_t Load(const uint8_t* at) {
 [[gnu::always_inline]] inline void Spell(const CodeTable& table, uint8_t* at, uint32_t shape, uint64_t lastPiece) {
   uint32_t offset = (Length(shape) - 1) & ~uint32_t{pieceBytes - 1};
   Store(at + offset, lastPiece);
-  for (uint32_t link = Link(shape); offset != 0; link = Link(table.shape[link])) {
+  for (uint32_t link = Link(shape); offset != 0; link = Link(stringShape[link])) {
     offset -= pieceBytes;
     Store(at + offset, table.lastPiece[link]);
   }
@@ -118,7 +120,9 @@ void Moveback(LzwDecoder& decoder) {
   }
 }
 
+// The entries this image used are the ones the next image clears.
 void Freecodetable() {
+  shapesUsedEnd = static_cast<uint16_t>(lzwDecoder.nextCode);
   pc::Farfree(codeTable);
   codeTable = nullptr;
 }
@@ -128,11 +132,11 @@ void Freecodetable() {
   Fatalerror("illegal code in GIF raster data");
 }
 
-// Makes the table as a clear code leaves it: roots and no other string.
+// Makes the table as a clear code leaves it: roots and no other string. The entries
+// from usedEnd on are no-strings already.
 void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
-  CodeTable& table = *codeTable;
   const auto clearCode = static_cast<uint32_t>(decoder.clearCode);
-  std::memset(&table.shape[clearCode], 0, (usedEnd - clearCode) * sizeof table.shape[0]);
+  if (usedEnd > clearCode) std::memset(&stringShape[clearCode], 0, (usedEnd - clearCode) * sizeof stringShape[0]);
   decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
   decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
   decoder.nextCode = static_cast<int16_t>(clearCode + 1);
@@ -140,9 +144,10 @@ void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
   decoder.previousCode = -1;
 }
 
-// Decodes the bytes of one sub-block, followed by readSlack zero bytes; false once the
-// end code has been met. The state lives in locals while the bytes are decoded: the
-// global would have to be reloaded after every store into the stream, which may alias it.
+// The decoder's state while the bytes of one sub-block are decoded, taken from
+// lzwDecoder into locals: the global would have to be reloaded after every store into
+// the stream, which may alias it. Before a call that reads or changes the global it is
+// kept there, and taken again afterwards.
 //
 // Every code adds an entry from the previous code without a test: the first code after
 // a clear code adds a no-string in the end code's place, and a full table adds to
@@ -153,126 +158,166 @@ void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
 // they take a bit above the code only when a byte-at-a-time reader would already hold
 // it, which is up to the next byte boundary.
 template <bool exactMask>
-bool Decodebytes(const uint8_t* bytes, uint32_t count) {
-  LzwDecoder& decoder = lzwDecoder;
-  CodeTable& table = *codeTable;
-  uint32_t width = static_cast<uint32_t>(decoder.codeWidth);
-  uint32_t mask = static_cast<uint16_t>(decoder.codeMask);
-  uint32_t nextCode = static_cast<uint32_t>(decoder.nextCode);
-  uint32_t widthLimit = static_cast<uint32_t>(decoder.widthLimit);
-  uint32_t previous = decoder.previousCode < 0 ? noPreviousEntry : static_cast<uint32_t>(decoder.previousCode);
-  uint64_t bits = decoder.bitAccumulator;
-  uint32_t bitCount = static_cast<uint32_t>(decoder.bitCount);
-  uint8_t* out = decoder.writePosition;
-  uint8_t* boundary = decoder.boundary;
-  uint8_t* previousAt = decodedBytes + decoder.previousPosition;
-  const uint8_t* in = bytes;
-  const uint8_t* const end = bytes + count;
+class SubBlockDecoder {
+ public:
+  explicit SubBlockDecoder(const uint8_t* bytes) : table_(*codeTable), in_(bytes) {
+    Takewidths();
+    Takeposition();
+    bits_ = decoder_.bitAccumulator;
+    bitCount_ = static_cast<uint32_t>(decoder_.bitCount);
+  }
 
-  const auto keep = [&]() __attribute__((always_inline)) {
-    decoder.codeWidth = static_cast<int16_t>(width);
-    decoder.codeMask = static_cast<int16_t>(mask);
-    decoder.nextCode = static_cast<int16_t>(nextCode);
-    decoder.widthLimit = static_cast<int16_t>(widthLimit);
-    decoder.previousCode = previous == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous);
-    decoder.writePosition = out;
-    decoder.previousPosition = static_cast<uint32_t>(previousAt - decodedBytes);
-  };
+  // Decodes count bytes followed by readSlack zero bytes; false once the end code has
+  // been met.
+  bool Decode(uint32_t count) {
+    const uint8_t* const end = in_ + count;
+    bool going = true;
+    // While 8 bytes remain, one refill holds the bits of four codes.
+    while (going && end - in_ >= 8) {
+      Refill();
+      going = Step() && Step() && Step() && Step();
+    }
+    // The last bytes of the sub-block: only as many codes as there are real bits for.
+    while (going) {
+      Refill();
+      const auto real = static_cast<uint32_t>(static_cast<int32_t>(bitCount_) - 8 * static_cast<int32_t>(in_ - end));
+      if (real < width_) {
+        bitCount_ = real;  // the slack's bits above are zero
+        break;
+      }
+      going = Step();
+    }
+    Keep();
+    return going;
+  }
+
+ private:
+  // The code widths and the next entry, as a clear code leaves them too.
+  [[gnu::always_inline]] void Takewidths() {
+    width_ = static_cast<uint32_t>(decoder_.codeWidth);
+    mask_ = static_cast<uint16_t>(decoder_.codeMask);
+    nextCode_ = static_cast<uint32_t>(decoder_.nextCode);
+    widthLimit_ = static_cast<uint32_t>(decoder_.widthLimit);
+    previous_ = decoder_.previousCode < 0 ? noPreviousEntry : static_cast<uint32_t>(decoder_.previousCode);
+  }
+  // Where the stream is written, as moving it back leaves it too.
+  [[gnu::always_inline]] void Takeposition() {
+    out_ = decoder_.writePosition;
+    boundary_ = decoder_.boundary;
+    previousAt_ = decodedBytes + decoder_.previousPosition;
+  }
+  [[gnu::always_inline]] void Keep() {
+    decoder_.codeWidth = static_cast<int16_t>(width_);
+    decoder_.codeMask = static_cast<int16_t>(mask_);
+    decoder_.nextCode = static_cast<int16_t>(nextCode_);
+    decoder_.widthLimit = static_cast<int16_t>(widthLimit_);
+    decoder_.previousCode = previous_ == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous_);
+    decoder_.writePosition = out_;
+    decoder_.previousPosition = static_cast<uint32_t>(previousAt_ - decodedBytes);
+    decoder_.bitAccumulator = bits_;
+    decoder_.bitCount = static_cast<int16_t>(bitCount_);
+  }
+
   // Tops the accumulator up to at least 56 bits, counting any slack bytes as well.
-  const auto refill = [&]() __attribute__((always_inline)) {
-    bits |= Load(in) << bitCount;
-    in += (63 - bitCount) >> 3;
-    bitCount |= 56;
-  };
-  // Adds the previous string plus the byte z.
-  const auto add = [&](uint32_t z) __attribute__((always_inline)) {
-    const uint32_t prefix = table.shape[previous];
+  [[gnu::always_inline]] void Refill() {
+    bits_ |= Load(in_) << bitCount_;
+    in_ += (63 - bitCount_) >> 3;
+    bitCount_ |= 56;
+  }
+
+  [[gnu::always_inline]] uint32_t Readcode() {
+    uint32_t code = static_cast<uint32_t>(bits_) & mask_;
+    if constexpr (exactMask) code &= (1U << (width_ + ((bitCount_ - width_) & 7))) - 1;
+    bits_ >>= width_;
+    bitCount_ -= width_;
+    return code;
+  }
+
+  // Adds the previous string plus the byte z, and widens the codes when the entry just
+  // added is the last the width can name.
+  [[gnu::always_inline]] void Addentry(uint32_t z) {
+    const uint32_t prefix = stringShape[previous_];
     const uint32_t used = Length(prefix) % pieceBytes;  // bytes in the prefix's last piece
     const uint32_t longer = prefix + 1;
-    table.shape[nextCode] = used != 0 ? longer : (longer & ~(0xFFFU << 12)) | previous << 12;
+    stringShape[nextCode_] = used != 0 ? longer : (longer & ~(0xFFFU << 12)) | previous_ << 12;
     const uint32_t at = used * 8;
-    table.lastPiece[nextCode] = (table.lastPiece[previous] & ~(uint64_t{0xFF} << at)) | uint64_t{z} << at;
-    stringPosition[nextCode] = static_cast<uint32_t>(previousAt - decodedBytes);
-    ++nextCode;
-    if (exactMask ? nextCode == widthLimit : nextCode > mask) [[unlikely]] {
-      if (nextCode < codeTableSize) {
-        ++width;
-        mask += nextCode;
-        widthLimit = 2 * nextCode;
+    table_.lastPiece[nextCode_] = (table_.lastPiece[previous_] & ~(uint64_t{0xFF} << at)) | uint64_t{z} << at;
+    stringPosition[nextCode_] = static_cast<uint32_t>(previousAt_ - decodedBytes);
+    ++nextCode_;
+    if (exactMask ? nextCode_ == widthLimit_ : nextCode_ > mask_) [[unlikely]] {
+      if (nextCode_ < codeTableSize) {
+        ++width_;
+        mask_ += nextCode_;
+        widthLimit_ = 2 * nextCode_;
       } else {
-        nextCode = overflowEntry;
+        nextCode_ = overflowEntry;
       }
     }
-  };
-  // Handles the next code; false at the end code.
-  const auto step = [&]() __attribute__((always_inline)) -> bool {
-    uint32_t code = static_cast<uint32_t>(bits) & mask;
-    if constexpr (exactMask) code &= (1U << (width + ((bitCount - width) & 7))) - 1;
-    bits >>= width;
-    bitCount -= width;
-    uint32_t shape = table.shape[code];
-    uint64_t lastPiece = table.lastPiece[code];
-    if (Length(shape) != 0) [[likely]] {
-      add(Firstbyte(shape));
-    } else if (code == static_cast<uint32_t>(decoder.endCode)) {
-      return false;
-    } else if (code == nextCode) {
-      // Not in the table yet: the previous string plus its own first byte.
-      add(Firstbyte(table.shape[previous]));
-      shape = table.shape[code];
-      lastPiece = table.lastPiece[code];
-    } else if (code == static_cast<uint32_t>(decoder.clearCode)) {
-      keep();
-      Cleartable(decoder, nextCode);
-      width = static_cast<uint32_t>(decoder.codeWidth);
-      mask = static_cast<uint16_t>(decoder.codeMask);
-      nextCode = static_cast<uint32_t>(decoder.nextCode);
-      widthLimit = static_cast<uint32_t>(decoder.widthLimit);
-      previous = noPreviousEntry;
-      return true;
-    } else {
-      keep();
-      Illegalcode();
-    }
-    previous = code;
+  }
+
+  [[gnu::always_inline]] void Clear() {
+    Keep();
+    Cleartable(decoder_, nextCode_);
+    Takewidths();
+  }
+
+  // Writes the code's string to the stream and hands on the rows it finishes.
+  [[gnu::always_inline]] void Writestring(uint32_t code, uint32_t shape, uint64_t lastPiece) {
     const uint32_t length = Length(shape);
     if (length <= longString) [[likely]] {
-      Spell(table, out, shape, lastPiece);
+      Spell(table_, out_, shape, lastPiece);
     } else {
-      Copystring(out, code, shape, lastPiece);
+      Copystring(out_, code, shape, lastPiece);
     }
-    previousAt = out;
-    out += length;
-    if (out >= boundary) [[unlikely]] {
-      keep();
-      Passboundary(decoder);
-      out = decoder.writePosition;
-      boundary = decoder.boundary;
-      previousAt = decodedBytes + decoder.previousPosition;
+    previousAt_ = out_;
+    out_ += length;
+    if (out_ >= boundary_) [[unlikely]] {
+      Keep();
+      Passboundary(decoder_);
+      Takeposition();
     }
-    return true;
-  };
+  }
 
-  bool going = true;
-  // While 8 bytes remain, one refill holds the bits of four codes.
-  while (going && end - in >= 8) {
-    refill();
-    going = step() && step() && step() && step();
-  }
-  // The last bytes of the sub-block: only as many codes as there are real bits for.
-  while (going) {
-    refill();
-    const auto real = static_cast<uint32_t>(static_cast<int32_t>(bitCount) - 8 * static_cast<int32_t>(in - end));
-    if (real < width) {
-      bitCount = real;  // the slack's bits above are zero
-      break;
+  // Handles the next code; false at the end code.
+  [[gnu::always_inline]] bool Step() {
+    const uint32_t code = Readcode();
+    uint32_t shape = stringShape[code];
+    uint64_t lastPiece = table_.lastPiece[code];
+    if (Length(shape) != 0) [[likely]] {
+      Addentry(Firstbyte(shape));
+    } else if (code == static_cast<uint32_t>(decoder_.endCode)) {
+      return false;
+    } else if (code == nextCode_) {
+      // Not in the table yet: the previous string plus its own first byte.
+      Addentry(Firstbyte(stringShape[previous_]));
+      shape = stringShape[code];
+      lastPiece = table_.lastPiece[code];
+    } else if (code == static_cast<uint32_t>(decoder_.clearCode)) {
+      Clear();
+      return true;
+    } else {
+      Keep();
+      Illegalcode();
     }
-    going = step();
+    previous_ = code;
+    Writestring(code, shape, lastPiece);
+    return true;
   }
-  keep();
-  decoder.bitAccumulator = bits;
-  decoder.bitCount = static_cast<int16_t>(bitCount);
-  return going;
+
+  LzwDecoder& decoder_ = lzwDecoder;
+  CodeTable& table_;
+  uint32_t width_, mask_, nextCode_, widthLimit_, previous_;
+  uint64_t bits_;
+  uint32_t bitCount_;
+  uint8_t* out_;
+  uint8_t* boundary_;
+  uint8_t* previousAt_;  // where the previous code's string starts
+  const uint8_t* in_;
+};
+
+template <bool exactMask>
+bool Decodebytes(const uint8_t* bytes, uint32_t count) {
+  return SubBlockDecoder<exactMask>(bytes).Decode(count);
 }
 
 }  // namespace
@@ -311,12 +356,12 @@ void Decoderaster() {
   codeTable = static_cast<CodeTable*>(pc::Farmalloc(sizeof(CodeTable)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
   for (uint32_t root = 0; root < static_cast<uint32_t>(decoder.clearCode); ++root) {
-    codeTable->shape[root] = Shape(1, 0, root & 0xFF);
+    stringShape[root] = Shape(1, 0, root & 0xFF);
     codeTable->lastPiece[root] = root & 0xFF;
   }
-  codeTable->shape[noPreviousEntry] = Shape(0xFFF, 0, 0);
+  stringShape[noPreviousEntry] = Shape(0xFFF, 0, 0);
   codeTable->lastPiece[noPreviousEntry] = 0;
-  Cleartable(decoder, codeTableSize);
+  Cleartable(decoder, shapesUsedEnd);
 
   const auto decodebytes = sizeByte < 2 ? Decodebytes<true> : Decodebytes<false>;
   uint8_t subBlock[subBlockSize + readSlack];

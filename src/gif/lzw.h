@@ -13,13 +13,20 @@ constexpr int pieceBytes = 8;
 // holding the whole string up to there, whose last piece is full. A string of n bytes
 // is spelt in (n + 7) / 8 stores, from its end. Two entries follow the codes' own: one
 // that takes the entries a full table has no room for, and one that stands for no
-// previous code, whose length makes the entry added from it a no-string. 48 KB of far heap.
+// previous code, whose length makes the entry added from it a no-string.
 constexpr uint16_t overflowEntry = codeTableSize;
 constexpr uint16_t noPreviousEntry = codeTableSize + 1;
+// The last pieces: 32 KB of far heap, taken for each image. Every entry is written when
+// it is added, before any code reads it, so the block needs no clearing.
 struct CodeTable {
   uint64_t lastPiece[codeTableSize + 2];  // byte i is string byte 8k + i (lowest byte first)
-  uint32_t shape[codeTableSize + 2];      // length | link << 12 | first byte << 24; length 0: no string
 };
+// Each entry's length | link << 12 | first byte << 24; length 0: no string, which is
+// how a code without a string is told. The shapes stay from one image to the next with
+// every entry from shapesUsedEnd on a no-string, so that an image clears only the
+// entries the image before it used: most of the table, for a small image.
+extern uint32_t stringShape[codeTableSize + 2];
+extern uint16_t shapesUsedEnd;
 
 struct LzwDecoder {
   int16_t codeSize = 0;

@@ -147,6 +147,49 @@ TEST_F(DisplayTest, TransparentPixelsKeepTheBackgroundFill) {
   });
 }
 
+// A frame scaled up whose transparent pixels come in runs of every length, over a first
+// frame, shows what one frame made of both shows: in every mode, with the effects that
+// make a screen row depend on its row.
+TEST_F(DisplayTest, TransparentRunsOfAScaledFrameKeepTheScreenInEveryMode) {
+  constexpr uint16_t width = 40, height = 25;
+  constexpr uint8_t transparent = 9;
+  Picture animation = Egascreen(0);
+  animation.width = width;
+  animation.height = height;
+  const std::vector<uint8_t> under = Photolike(width, height, 4, 5);
+  Frame over{0, 0, width, height, Photolike(width, height, 4, 6), {}};
+  for (size_t i = 0; i < over.indices.size(); ++i) {
+    if ((i * 7 + i / width) % 11 < i % 5) over.indices[i] = transparent;
+  }
+  over.transparent = true;
+  over.transparentIndex = transparent;
+  animation.frames = {Frame{0, 0, width, height, under, {}}, over};
+  Picture composite = animation;
+  composite.frames = {Frame{0, 0, width, height, over.indices, {}}};
+  for (size_t i = 0; i < under.size(); ++i) {
+    if (over.indices[i] == transparent) composite.frames[0].indices[i] = under[i];
+  }
+  const std::pair<const char*, void (*)(ViewSettings&)> effects[] = {
+      {"plain", [](ViewSettings&) {}},
+      {"ordered dither", [](ViewSettings& s) { s.orderedDither = 64; }},
+      {"random dither", [](ViewSettings& s) { s.randomDither = 48; }},
+      {"halftone", [](ViewSettings& s) { s.halftone = 1; }},
+  };
+  for (const Mode* mode : {&egaMode, &vga16Mode, &vga256Mode, &vga256xMode, &svgaMode}) {
+    for (const auto& [name, set] : effects) {
+      SCOPED_TRACE(::testing::Message() << mode->name << ", " << name);
+      viewSettings = ViewSettings{};
+      set(viewSettings);
+      Show(EncodeGif(composite), *mode);
+      const pc::ScanOut expected = Screen();
+      viewSettings = ViewSettings{};
+      set(viewSettings);
+      Show(EncodeGif(animation), *mode);
+      EXPECT_EQ(Screen().rgb, expected.rgb);
+    }
+  }
+}
+
 TEST_F(DisplayTest, NoFillWithoutMarginsOnAllSidesOrWithBackgroundZero) {
   struct Case {
     const char* what;

@@ -417,6 +417,36 @@ TEST_F(LzwFatalTest, MalformedStreamsEndTheProgram) {
   }
 }
 
+// An image clears only the entries the image before it used: none of those entries,
+// nor the roots of a wider code size, may pass for a string of the next image.
+TEST_F(LzwFatalTest, NoEntryOfTheImageBeforeIsTakenForAString) {
+  struct Case {
+    const char* what;
+    int codeSize;
+    std::vector<std::pair<uint16_t, int>> codes;  // code, width
+  };
+  const std::vector<Case> cases = {
+      {"an entry the image before added", 8, {{clear8, 9}, {65, 9}, {66, 9}, {300, 9}}},
+      {"a root of the wider code size before", 2, {{4, 3}, {1, 3}, {7, 3}}},
+      {"an entry beyond a widening", 2, {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {9, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot();
+    rows.clear();
+    rowHandler = Capture;
+    const std::vector<uint8_t> indices = Photolike(300, 200, 8);
+    Decode(GifBuilder().Raster(8, LzwEncode(indices, 8, TableFull::keepGoing)).Data(), {300, 200});
+    ASSERT_EQ(Pixels(), indices);
+    ASSERT_EQ(lzwDecoder.nextCode, 4096);
+    CodeWriter codes;
+    for (const auto& [code, width] : c.codes) codes.Put(code, width);
+    codes.Put(0xFFFF, 16);
+    ExpectFatal(machine_.get(), "illegal code in GIF raster data",
+                [&] { Decode(Raster(c.codeSize, codes), {4, 4}); });
+  }
+}
+
 TEST_F(LzwFatalTest, CodeSizesZeroAndOneRunWithoutFault) {
   // Their width rule is odd (masks 5 and 11); any outcome but a fault is acceptable:
   // garbage rows or the fatal illegal-code error.
