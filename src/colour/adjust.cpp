@@ -56,6 +56,82 @@ int64_t Limitcomponent(int64_t component, bool solarize) {
   return std::clamp<int64_t>(component, 0, 255);
 }
 
+// The brightness and contrast factors of red, green and blue, in percent.
+struct Factors {
+  int64_t brightness[3];
+  int64_t contrast[3];
+};
+
+// The per-colour settings and the components each scales, in the order they apply.
+struct ColourFactor {
+  int16_t ViewSettings::*brightness;
+  int16_t ViewSettings::*contrast;
+  bool scales[3];
+};
+constexpr ColourFactor colourFactors[] = {
+    {&ViewSettings::redBrightness, &ViewSettings::redContrast, {true, false, false}},
+    {&ViewSettings::greenBrightness, &ViewSettings::greenContrast, {false, true, false}},
+    {&ViewSettings::blueBrightness, &ViewSettings::blueContrast, {false, false, true}},
+    {&ViewSettings::yellowBrightness, &ViewSettings::yellowContrast, {true, true, false}},
+    {&ViewSettings::magentaBrightness, &ViewSettings::magentaContrast, {true, false, true}},
+    {&ViewSettings::cyanBrightness, &ViewSettings::cyanContrast, {false, true, true}},
+};
+
+// The set brightness and contrast, else those of a table of up to 16 colours or the
+// automatic ones, each component's scaled by the per-colour settings.
+Factors Componentfactors(int16_t count) {
+  const ViewSettings& settings = viewSettings;
+  const bool fewColors = count <= 16;
+  const int16_t baseBrightness = settings.brightness != unsetValue ? settings.brightness
+                                 : fewColors ? settings.defaultBrightness16
+                                             : settings.autoBrightness;
+  const int16_t baseContrast = settings.contrast != unsetValue ? settings.contrast
+                               : fewColors ? settings.defaultContrast16
+                                           : settings.autoContrast;
+  Factors factors{{baseBrightness, baseBrightness, baseBrightness}, {baseContrast, baseContrast, baseContrast}};
+  for (const ColourFactor& colour : colourFactors) {
+    for (int component = 0; component < 3; ++component) {
+      if (!colour.scales[component]) continue;
+      Scale(factors.brightness[component], settings.*colour.brightness);
+      Scale(factors.contrast[component], settings.*colour.contrast);
+    }
+  }
+  return factors;
+}
+
+// Hue and saturation through YIQ in hundredths; the tint shifts I and Q by the same
+// amount in opposite directions.
+void Tint(int64_t (&rgb)[3], int64_t hue, int64_t saturation) {
+  const auto [r, g, b] = rgb;
+  const int64_t y = (30 * r + 59 * g + 11 * b) / 100;
+  const int64_t i = (59 * r - 27 * g - 32 * b) / 100;
+  const int64_t q = (21 * r - 52 * g + 31 * b) / 100;
+  const int64_t tintedI = (i + hue) * saturation / 100;
+  const int64_t tintedQ = (q - hue) * saturation / 100;
+  rgb[0] = (100 * y + 96 * tintedI + 62 * tintedQ) / 100;
+  rgb[1] = (100 * y - 27 * tintedI - 65 * tintedQ) / 100;
+  rgb[2] = (100 * y - 111 * tintedI + 170 * tintedQ) / 100;
+}
+
+// The effects on a colour in range: false colour, negative, then pseudocolour or
+// monochrome from its luminance.
+void Recolour(int64_t (&rgb)[3]) {
+  const ViewSettings& settings = viewSettings;
+  if (settings.falseColor != 0) std::rotate(rgb, rgb + 1, rgb + 3);
+  if (settings.negative != 0) {
+    for (int64_t& component : rgb) component = 255 - component;
+  }
+  const uint8_t luminance =
+      Luminance(static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]), static_cast<uint8_t>(rgb[2]));
+  if (settings.pseudoColor != 0) {
+    // The wrap subtracts 255, not 256.
+    rgb[0] = luminance;
+    rgb[1] = luminance + 85 > 255 ? luminance + 85 - 255 : luminance + 85;
+    rgb[2] = luminance + 170 > 255 ? luminance + 170 - 255 : luminance + 170;
+  }
+  if (settings.monochrome != 0) rgb[0] = rgb[1] = rgb[2] = luminance;
+}
+
 }  // namespace
 
 void Autoadjust(const uint8_t* colorTable, int16_t colorCount) {
@@ -97,90 +173,26 @@ void Adjustcolors(const uint8_t* colorTable, int16_t colorCount) {
   Autoadjust(colorTable, colorCount);
   const int16_t count = Entries(colorCount);
   const ViewSettings& settings = viewSettings;
-
-  const bool fewColors = count <= 16;
-  const int16_t baseBrightness = settings.brightness != unsetValue ? settings.brightness
-                                 : fewColors ? settings.defaultBrightness16
-                                             : settings.autoBrightness;
-  const int16_t baseContrast = settings.contrast != unsetValue ? settings.contrast
-                               : fewColors ? settings.defaultContrast16
-                                           : settings.autoContrast;
-  int64_t rb = baseBrightness, gb = baseBrightness, bb = baseBrightness;
-  int64_t rc = baseContrast, gc = baseContrast, bc = baseContrast;
-  Scale(rb, settings.redBrightness);
-  Scale(rc, settings.redContrast);
-  Scale(gb, settings.greenBrightness);
-  Scale(gc, settings.greenContrast);
-  Scale(bb, settings.blueBrightness);
-  Scale(bc, settings.blueContrast);
-  Scale(rb, settings.yellowBrightness);
-  Scale(gb, settings.yellowBrightness);
-  Scale(rc, settings.yellowContrast);
-  Scale(gc, settings.yellowContrast);
-  Scale(rb, settings.magentaBrightness);
-  Scale(bb, settings.magentaBrightness);
-  Scale(rc, settings.magentaContrast);
-  Scale(bc, settings.magentaContrast);
-  Scale(gb, settings.cyanBrightness);
-  Scale(bb, settings.cyanBrightness);
-  Scale(gc, settings.cyanContrast);
-  Scale(bc, settings.cyanContrast);
-
+  const Factors factors = Componentfactors(count);
   const bool applyGamma = settings.gamma != 1.0F;
-  const double gamma = settings.gamma;
   const bool applyHue = settings.hue != 0 || settings.saturation != 100;
-  const int64_t hue = settings.hue;
-  const int64_t saturation = settings.saturation;
   const bool solarize = settings.solarize != 0;
 
   for (int entry = 0; entry < count; ++entry) {
-    const uint8_t* colour = colorTable + 3 * entry;
-    int64_t r = colour[0], g = colour[1], b = colour[2];
-
-    if (applyGamma) {
-      r = Gammacomponent(r, gamma);
-      g = Gammacomponent(g, gamma);
-      b = Gammacomponent(b, gamma);
+    int64_t rgb[3];
+    for (int component = 0; component < 3; ++component) {
+      rgb[component] = colorTable[3 * entry + component];
+      if (applyGamma) rgb[component] = Gammacomponent(rgb[component], settings.gamma);
     }
-    if (applyHue) {
-      // YIQ in hundredths; the tint shifts I and Q by the same amount in opposite
-      // directions.
-      const int64_t y = (30 * r + 59 * g + 11 * b) / 100;
-      const int64_t i = (59 * r - 27 * g - 32 * b) / 100;
-      const int64_t q = (21 * r - 52 * g + 31 * b) / 100;
-      const int64_t tintedI = (i + hue) * saturation / 100;
-      const int64_t tintedQ = (q - hue) * saturation / 100;
-      r = (100 * y + 96 * tintedI + 62 * tintedQ) / 100;
-      g = (100 * y - 27 * tintedI - 65 * tintedQ) / 100;
-      b = (100 * y - 111 * tintedI + 170 * tintedQ) / 100;
+    if (applyHue) Tint(rgb, settings.hue, settings.saturation);
+    for (int component = 0; component < 3; ++component) {
+      rgb[component] = Limitcomponent((rgb[component] - 127) * factors.contrast[component] / 100 +
+                                          factors.brightness[component] * 127 / 100,
+                                      solarize);
     }
-    r = Limitcomponent((r - 127) * rc / 100 + rb * 127 / 100, solarize);
-    g = Limitcomponent((g - 127) * gc / 100 + gb * 127 / 100, solarize);
-    b = Limitcomponent((b - 127) * bc / 100 + bb * 127 / 100, solarize);
-
-    if (settings.falseColor != 0) {
-      const int64_t red = r;
-      r = g;
-      g = b;
-      b = red;
+    Recolour(rgb);
+    for (int component = 0; component < 3; ++component) {
+      adjustedColors[entry][component] = static_cast<uint8_t>(rgb[component]);
     }
-    if (settings.negative != 0) {
-      r = 255 - r;
-      g = 255 - g;
-      b = 255 - b;
-    }
-    const uint8_t luminance =
-        Luminance(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-    if (settings.pseudoColor != 0) {
-      // The wrap subtracts 255, not 256.
-      r = luminance;
-      g = luminance + 85 > 255 ? luminance + 85 - 255 : luminance + 85;
-      b = luminance + 170 > 255 ? luminance + 170 - 255 : luminance + 170;
-    }
-    if (settings.monochrome != 0) r = g = b = luminance;
-
-    adjustedColors[entry][0] = static_cast<uint8_t>(r);
-    adjustedColors[entry][1] = static_cast<uint8_t>(g);
-    adjustedColors[entry][2] = static_cast<uint8_t>(b);
   }
 }

@@ -85,28 +85,27 @@ void Walkmap(uint16_t* map, int mapSize, int16_t first, int16_t last, int16_t so
   map[first] = static_cast<uint16_t>(source);
 }
 
-}  // namespace
-
-void Setupgeometry() {
-  DisplayGeometry& g = displayGeometry;
-  const ViewSettings& settings = viewSettings;
-  const GifPicture& picture = gifPicture;
-
+// The window is the whole screen; the screen's pixel shape makes its 4:3 shape in every
+// mode. Returns the window's shape.
+float Setwindow(DisplayGeometry& g) {
   g.windowLeft = 0;
   g.windowTop = 0;
   g.windowRight = Narrow(screenWidth - 1);
   g.windowBottom = Narrow(screenHeight - 1);
   g.windowWidth = Narrow(g.windowRight - g.windowLeft + 1);
   g.windowHeight = Narrow(g.windowBottom - g.windowTop + 1);
-
   // Each value is computed in double precision and stored in single precision: the
   // products and quotients keep their full precision until the store, and only so is the
   // window aspect 1.3333334 in every mode.
   g.screenPixelAspect = static_cast<float>(screenHeight * static_cast<double>(screenShape) / screenWidth);
-  const auto windowAspect =
-      static_cast<float>(g.windowWidth * static_cast<double>(g.screenPixelAspect) / g.windowHeight);
-  const float pictureAspect = Pictureaspect(windowAspect);
+  return static_cast<float>(g.windowWidth * static_cast<double>(g.screenPixelAspect) / g.windowHeight);
+}
 
+// The display rectangle: the picture's shape as large as the window holds it, times the
+// scale factor, centred in the window. The source is the whole picture.
+void Centredisplay(DisplayGeometry& g, float windowAspect) {
+  const ViewSettings& settings = viewSettings;
+  const float pictureAspect = Pictureaspect(windowAspect);
   float xFraction = 1.0F;
   float yFraction = 1.0F;
   if (pictureAspect > windowAspect) {
@@ -114,7 +113,6 @@ void Setupgeometry() {
   } else if (pictureAspect < windowAspect) {
     xFraction = static_cast<float>(static_cast<double>(pictureAspect) / windowAspect);
   }
-
   const double centreX = (g.windowRight + g.windowLeft) / 2.0;
   const double centreY = (g.windowBottom + g.windowTop) / 2.0;
   g.displayWidth = Truncate(settings.scaleFactor * g.windowWidth * static_cast<double>(xFraction) / 100.0);
@@ -126,36 +124,44 @@ void Setupgeometry() {
   g.displayTop = Truncate(centreY - halfHeight);
   g.displayBottom = Truncate(centreY + halfHeight);
 
+  const GifPicture& picture = gifPicture;
   g.sourceLeft = 0;
   g.sourceTop = 0;
   g.sourceRight = Narrow(picture.pictureWidth - 1);
   g.sourceBottom = Narrow(picture.pictureHeight - 1);
   g.sourceWidth = Narrow(picture.pictureWidth);
   g.sourceHeight = Narrow(picture.pictureHeight);
+}
 
-  if (settings.scaleFactor > 100) {
-    const int32_t dx = g.displayWidth * settings.xOffset / 200;
-    const int32_t dy = g.displayHeight * settings.yOffset / 200;
-    g.displayLeft = Narrow(g.displayLeft - dx);
-    g.displayRight = Narrow(g.displayRight - dx);
-    g.displayTop = Narrow(g.displayTop + dy);
-    g.displayBottom = Narrow(g.displayBottom + dy);
-    const int32_t spanX = g.displayRight - g.displayLeft;
-    const int32_t spanY = g.displayBottom - g.displayTop;
-    if (g.displayLeft < g.windowLeft) {
-      g.sourceLeft = Sourceedge(g.sourceWidth, g.windowLeft - g.displayLeft, spanX, g.sourceLeft);
-    }
-    if (g.displayTop < g.windowTop) {
-      g.sourceTop = Sourceedge(g.sourceHeight, g.windowTop - g.displayTop, spanY, g.sourceTop);
-    }
-    if (g.displayRight > g.windowRight) {
-      g.sourceRight = Sourceedge(g.sourceWidth, g.windowRight - g.displayLeft, spanX, g.sourceRight);
-    }
-    if (g.displayBottom > g.windowBottom) {
-      g.sourceBottom = Sourceedge(g.sourceHeight, g.windowBottom - g.displayTop, spanY, g.sourceBottom);
-    }
+// A picture scaled up beyond the window: the offsets move the display rectangle, and the
+// source loses the share of each edge that lies off the window.
+void Pan(DisplayGeometry& g) {
+  const ViewSettings& settings = viewSettings;
+  const int32_t dx = g.displayWidth * settings.xOffset / 200;
+  const int32_t dy = g.displayHeight * settings.yOffset / 200;
+  g.displayLeft = Narrow(g.displayLeft - dx);
+  g.displayRight = Narrow(g.displayRight - dx);
+  g.displayTop = Narrow(g.displayTop + dy);
+  g.displayBottom = Narrow(g.displayBottom + dy);
+  const int32_t spanX = g.displayRight - g.displayLeft;
+  const int32_t spanY = g.displayBottom - g.displayTop;
+  if (g.displayLeft < g.windowLeft) {
+    g.sourceLeft = Sourceedge(g.sourceWidth, g.windowLeft - g.displayLeft, spanX, g.sourceLeft);
   }
+  if (g.displayTop < g.windowTop) {
+    g.sourceTop = Sourceedge(g.sourceHeight, g.windowTop - g.displayTop, spanY, g.sourceTop);
+  }
+  if (g.displayRight > g.windowRight) {
+    g.sourceRight = Sourceedge(g.sourceWidth, g.windowRight - g.displayLeft, spanX, g.sourceRight);
+  }
+  if (g.displayBottom > g.windowBottom) {
+    g.sourceBottom = Sourceedge(g.sourceHeight, g.windowBottom - g.displayTop, spanY, g.sourceBottom);
+  }
+}
 
+// Both rectangles limited to what they lie in, an edge closer than edgeThreshold to its
+// limit moved onto it; then their sizes.
+void Clip(DisplayGeometry& g) {
   g.displayLeft = std::max(g.displayLeft, g.windowLeft);
   g.displayTop = std::max(g.displayTop, g.windowTop);
   g.displayRight = std::min(g.displayRight, g.windowRight);
@@ -166,6 +172,7 @@ void Setupgeometry() {
   if (g.windowRight - g.displayRight < edgeThreshold) g.displayRight = g.windowRight;
   if (g.windowBottom - g.displayBottom < edgeThreshold) g.displayBottom = g.windowBottom;
 
+  const GifPicture& picture = gifPicture;
   const int lastColumn = picture.pictureWidth - 1;
   const int lastRow = picture.pictureHeight - 1;
   g.sourceLeft = std::max<int16_t>(g.sourceLeft, 0);
@@ -182,7 +189,15 @@ void Setupgeometry() {
   g.displayHeight = Narrow(g.displayBottom - g.displayTop + 1);
   g.sourceWidth = Narrow(g.sourceRight - g.sourceLeft + 1);
   g.sourceHeight = Narrow(g.sourceBottom - g.sourceTop + 1);
+}
 
+}  // namespace
+
+void Setupgeometry() {
+  DisplayGeometry& g = displayGeometry;
+  Centredisplay(g, Setwindow(g));
+  if (viewSettings.scaleFactor > 100) Pan(g);
+  Clip(g);
   Walkmap(g.columnMap, columnMapSize, g.displayLeft, g.displayRight, g.sourceLeft, g.displayWidth,
           g.sourceWidth);
   Walkmap(g.rowMap, rowMapSize, g.displayTop, g.displayBottom, g.sourceTop, g.displayHeight,

@@ -111,16 +111,12 @@ class Registers {
   std::vector<uint32_t> colours_;
 };
 
-}  // namespace
-
-std::string SixelImage(const pc::ScanOut& screen, int width, int height) {
-  if (screen.width <= 0 || screen.height <= 0 || width <= 0 || height <= 0) return {};
-  const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+// The register of each pixel of the picture scaled to width x height by nearest pixel,
+// row after row. More than 256 colours (never on a VGA) are reduced to 3-3-2 bits.
+std::vector<uint8_t> Registerindices(const pc::ScanOut& screen, size_t w, size_t h, Registers& registers) {
   std::vector<size_t> sourceColumn(w);
   for (size_t x = 0; x < w; ++x) sourceColumn[x] = x * static_cast<size_t>(screen.width) / w;
-  // Each pixel's register. More than 256 colours (never on a VGA) are reduced to 3-3-2 bits.
   std::vector<uint8_t> index(w * h);
-  Registers registers;
   for (const uint32_t keep : {0xFFFFFFu, 0xE0E0C0u}) {
     registers = Registers();
     bool overflow = false;
@@ -138,9 +134,12 @@ std::string SixelImage(const pc::ScanOut& screen, int width, int height) {
     }
     if (!overflow) break;
   }
-  const std::vector<uint32_t>& colours = registers.Colours();
+  return index;
+}
 
-  std::string out = "\x1bP0;1;0q\"1;1;";
+// The raster attributes and each register's colour, in percent.
+void AppendHeader(std::string& out, size_t w, size_t h, const std::vector<uint32_t>& colours) {
+  out += "\x1bP0;1;0q\"1;1;";
   AppendNumber(out, w);
   out += ';';
   AppendNumber(out, h);
@@ -153,13 +152,37 @@ std::string SixelImage(const pc::ScanOut& screen, int width, int height) {
       AppendNumber(out, (((colours[i] >> shift) & 0xFF) * 100 + 127) / 255);
     }
   }
-  // Per band of six rows, one row of sixels for each colour in it (in order of first
-  // appearance), each ending at the colour's last column.
-  struct Mark {
-    size_t x;
-    uint8_t bits;
-  };
-  std::vector<int> slotOf(colours.size(), -1);
+}
+
+// The sixels of one colour in a band: the columns it covers and its rows in each.
+struct Mark {
+  size_t x;
+  uint8_t bits;
+};
+
+// One row of sixels for a colour, its equal neighbours as runs, ending at its last column.
+void AppendColourRow(std::string& out, size_t colour, const std::vector<Mark>& colourMarks) {
+  out += '#';
+  AppendNumber(out, colour);
+  size_t column = 0;
+  for (size_t at = 0; at < colourMarks.size();) {
+    AppendRun(out, colourMarks[at].x - column, '?');  // the columns without this colour
+    size_t run = 1;
+    while (at + run < colourMarks.size() && colourMarks[at + run].x == colourMarks[at].x + run &&
+           colourMarks[at + run].bits == colourMarks[at].bits) {
+      ++run;
+    }
+    AppendRun(out, run, static_cast<char>('?' + colourMarks[at].bits));
+    column = colourMarks[at].x + run;
+    at += run;
+  }
+  out += '$';
+}
+
+// Per band of six rows, one row of sixels for each colour in it, in order of first
+// appearance.
+void AppendBands(std::string& out, const std::vector<uint8_t>& index, size_t w, size_t h, size_t colourCount) {
+  std::vector<int> slotOf(colourCount, -1);
   std::vector<size_t> slotColour;
   std::vector<std::vector<Mark>> marks;
   for (size_t top = 0; top < h; top += 6) {
@@ -183,26 +206,23 @@ std::string SixelImage(const pc::ScanOut& screen, int width, int height) {
       }
     }
     for (size_t slot = 0; slot < slotColour.size(); ++slot) {
-      out += '#';
-      AppendNumber(out, slotColour[slot]);
-      size_t column = 0;
-      const std::vector<Mark>& colourMarks = marks[slot];
-      for (size_t at = 0; at < colourMarks.size();) {
-        AppendRun(out, colourMarks[at].x - column, '?');  // the columns without this colour
-        size_t run = 1;
-        while (at + run < colourMarks.size() && colourMarks[at + run].x == colourMarks[at].x + run &&
-               colourMarks[at + run].bits == colourMarks[at].bits) {
-          ++run;
-        }
-        AppendRun(out, run, static_cast<char>('?' + colourMarks[at].bits));
-        column = colourMarks[at].x + run;
-        at += run;
-      }
-      out += '$';
+      AppendColourRow(out, slotColour[slot], marks[slot]);
       slotOf[slotColour[slot]] = -1;
     }
     out += '-';
   }
+}
+
+}  // namespace
+
+std::string SixelImage(const pc::ScanOut& screen, int width, int height) {
+  if (screen.width <= 0 || screen.height <= 0 || width <= 0 || height <= 0) return {};
+  const auto w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+  Registers registers;
+  const std::vector<uint8_t> index = Registerindices(screen, w, h, registers);
+  std::string out;
+  AppendHeader(out, w, h, registers.Colours());
+  AppendBands(out, index, w, h, registers.Colours().size());
   return out + "\x1b\\";
 }
 
