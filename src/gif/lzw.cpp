@@ -13,8 +13,7 @@
 LzwDecoder lzwDecoder;
 CodeTable* codeTable = nullptr;
 uint8_t decodedBytes[decodedLimit + codeTableSize + copyBytes];
-uint32_t stringPosition[codeTableSize + 2];
-uint32_t stringShape[codeTableSize + 2];
+StringEntries stringEntries;
 uint16_t shapesUsedEnd = 0;
 RowHandler rowHandler = Renderscanline;
 
@@ -50,7 +49,7 @@ uint64_t Load(const uint8_t* at) {
 [[gnu::always_inline]] inline void Spell(const CodeTable& table, uint8_t* at, uint32_t shape, uint64_t lastPiece) {
   uint32_t offset = (Length(shape) - 1) & ~uint32_t{pieceBytes - 1};
   Store(at + offset, lastPiece);
-  for (uint32_t link = Link(shape); offset != 0; link = Link(stringShape[link])) {
+  for (uint32_t link = Link(shape); offset != 0; link = Link(stringEntries.shape[link])) {
     offset -= pieceBytes;
     Store(at + offset, table.lastPiece[link]);
   }
@@ -69,7 +68,7 @@ void Moveback(LzwDecoder& decoder) {
   const uint8_t* const from = std::min<const uint8_t*>(decoder.rowStart, decoder.writePosition - keptBytes);
   const auto shift = static_cast<uint32_t>(from - decodedBytes);
   std::memmove(decodedBytes, from, static_cast<size_t>(decoder.writePosition - from));
-  for (uint32_t& position : stringPosition) {
+  for (uint32_t& position : stringEntries.position) {
     position = position != noPosition && position >= shift ? position - shift : noPosition;
   }
   decoder.previousPosition -= shift;
@@ -102,8 +101,8 @@ void Moveback(LzwDecoder& decoder) {
 // least a piece, and the bytes before the first such piece one at a time.
 [[gnu::noinline]] void Copystring(uint8_t* at, uint32_t code, uint32_t shape, uint64_t lastPiece) {
   const uint32_t length = Length(shape);
-  const uint32_t position = stringPosition[code];
-  stringPosition[code] = static_cast<uint32_t>(at - decodedBytes);
+  const uint32_t position = stringEntries.position[code];
+  stringEntries.position[code] = static_cast<uint32_t>(at - decodedBytes);
   if (position == noPosition) {
     Spell(*codeTable, at, shape, lastPiece);
     return;
@@ -136,7 +135,7 @@ void Freecodetable() {
 // from usedEnd on are no-strings already.
 void Cleartable(LzwDecoder& decoder, uint32_t usedEnd) {
   const auto clearCode = static_cast<uint32_t>(decoder.clearCode);
-  if (usedEnd > clearCode) std::memset(&stringShape[clearCode], 0, (usedEnd - clearCode) * sizeof stringShape[0]);
+  if (usedEnd > clearCode) std::memset(&stringEntries.shape[clearCode], 0, (usedEnd - clearCode) * sizeof(uint32_t));
   decoder.codeWidth = static_cast<int16_t>(decoder.codeSize + 1);
   decoder.codeMask = static_cast<int16_t>((1 << decoder.codeWidth) - 1);
   decoder.nextCode = static_cast<int16_t>(clearCode + 1);
@@ -163,8 +162,8 @@ class SubBlockDecoder {
   explicit SubBlockDecoder(const uint8_t* bytes) : table_(*codeTable), in_(bytes) {
     Takewidths();
     Takeposition();
-    bits_ = decoder_.bitAccumulator;
-    bitCount_ = static_cast<uint32_t>(decoder_.bitCount);
+    bits_ = lzwDecoder.bitAccumulator;
+    bitCount_ = static_cast<uint32_t>(lzwDecoder.bitCount);
   }
 
   // Decodes count bytes followed by readSlack zero bytes; false once the end code has
@@ -188,34 +187,38 @@ class SubBlockDecoder {
       going = Step();
     }
     Keep();
+    Keepbits();
     return going;
   }
 
  private:
   // The code widths and the next entry, as a clear code leaves them too.
   [[gnu::always_inline]] void Takewidths() {
-    width_ = static_cast<uint32_t>(decoder_.codeWidth);
-    mask_ = static_cast<uint16_t>(decoder_.codeMask);
-    nextCode_ = static_cast<uint32_t>(decoder_.nextCode);
-    widthLimit_ = static_cast<uint32_t>(decoder_.widthLimit);
-    previous_ = decoder_.previousCode < 0 ? noPreviousEntry : static_cast<uint32_t>(decoder_.previousCode);
+    width_ = static_cast<uint32_t>(lzwDecoder.codeWidth);
+    mask_ = static_cast<uint16_t>(lzwDecoder.codeMask);
+    nextCode_ = static_cast<uint32_t>(lzwDecoder.nextCode);
+    widthLimit_ = static_cast<uint32_t>(lzwDecoder.widthLimit);
+    previous_ = lzwDecoder.previousCode < 0 ? noPreviousEntry : static_cast<uint32_t>(lzwDecoder.previousCode);
   }
   // Where the stream is written, as moving it back leaves it too.
   [[gnu::always_inline]] void Takeposition() {
-    out_ = decoder_.writePosition;
-    boundary_ = decoder_.boundary;
-    previousAt_ = decodedBytes + decoder_.previousPosition;
+    out_ = lzwDecoder.writePosition;
+    boundary_ = lzwDecoder.boundary;
+    previousAt_ = decodedBytes + lzwDecoder.previousPosition;
   }
   [[gnu::always_inline]] void Keep() {
-    decoder_.codeWidth = static_cast<int16_t>(width_);
-    decoder_.codeMask = static_cast<int16_t>(mask_);
-    decoder_.nextCode = static_cast<int16_t>(nextCode_);
-    decoder_.widthLimit = static_cast<int16_t>(widthLimit_);
-    decoder_.previousCode = previous_ == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous_);
-    decoder_.writePosition = out_;
-    decoder_.previousPosition = static_cast<uint32_t>(previousAt_ - decodedBytes);
-    decoder_.bitAccumulator = bits_;
-    decoder_.bitCount = static_cast<int16_t>(bitCount_);
+    lzwDecoder.codeWidth = static_cast<int16_t>(width_);
+    lzwDecoder.codeMask = static_cast<int16_t>(mask_);
+    lzwDecoder.nextCode = static_cast<int16_t>(nextCode_);
+    lzwDecoder.widthLimit = static_cast<int16_t>(widthLimit_);
+    lzwDecoder.previousCode = previous_ == noPreviousEntry ? int16_t{-1} : static_cast<int16_t>(previous_);
+    lzwDecoder.writePosition = out_;
+    lzwDecoder.previousPosition = static_cast<uint32_t>(previousAt_ - decodedBytes);
+  }
+  // The bits not yet read, for the next sub-block.
+  [[gnu::always_inline]] void Keepbits() {
+    lzwDecoder.bitAccumulator = bits_;
+    lzwDecoder.bitCount = static_cast<int16_t>(bitCount_);
   }
 
   // Tops the accumulator up to at least 56 bits, counting any slack bytes as well.
@@ -236,13 +239,13 @@ class SubBlockDecoder {
   // Adds the previous string plus the byte z, and widens the codes when the entry just
   // added is the last the width can name.
   [[gnu::always_inline]] void Addentry(uint32_t z) {
-    const uint32_t prefix = stringShape[previous_];
+    const uint32_t prefix = stringEntries.shape[previous_];
     const uint32_t used = Length(prefix) % pieceBytes;  // bytes in the prefix's last piece
     const uint32_t longer = prefix + 1;
-    stringShape[nextCode_] = used != 0 ? longer : (longer & ~(0xFFFU << 12)) | previous_ << 12;
+    stringEntries.shape[nextCode_] = used != 0 ? longer : (longer & ~(0xFFFU << 12)) | previous_ << 12;
     const uint32_t at = used * 8;
     table_.lastPiece[nextCode_] = (table_.lastPiece[previous_] & ~(uint64_t{0xFF} << at)) | uint64_t{z} << at;
-    stringPosition[nextCode_] = static_cast<uint32_t>(previousAt_ - decodedBytes);
+    stringEntries.position[nextCode_] = static_cast<uint32_t>(previousAt_ - decodedBytes);
     ++nextCode_;
     if (exactMask ? nextCode_ == widthLimit_ : nextCode_ > mask_) [[unlikely]] {
       if (nextCode_ < codeTableSize) {
@@ -257,7 +260,7 @@ class SubBlockDecoder {
 
   [[gnu::always_inline]] void Clear() {
     Keep();
-    Cleartable(decoder_, nextCode_);
+    Cleartable(lzwDecoder, nextCode_);
     Takewidths();
   }
 
@@ -273,7 +276,7 @@ class SubBlockDecoder {
     out_ += length;
     if (out_ >= boundary_) [[unlikely]] {
       Keep();
-      Passboundary(decoder_);
+      Passboundary(lzwDecoder);
       Takeposition();
     }
   }
@@ -281,18 +284,18 @@ class SubBlockDecoder {
   // Handles the next code; false at the end code.
   [[gnu::always_inline]] bool Step() {
     const uint32_t code = Readcode();
-    uint32_t shape = stringShape[code];
+    uint32_t shape = stringEntries.shape[code];
     uint64_t lastPiece = table_.lastPiece[code];
     if (Length(shape) != 0) [[likely]] {
       Addentry(Firstbyte(shape));
-    } else if (code == static_cast<uint32_t>(decoder_.endCode)) {
+    } else if (code == static_cast<uint32_t>(lzwDecoder.endCode)) {
       return false;
     } else if (code == nextCode_) {
       // Not in the table yet: the previous string plus its own first byte.
-      Addentry(Firstbyte(stringShape[previous_]));
-      shape = stringShape[code];
+      Addentry(Firstbyte(stringEntries.shape[previous_]));
+      shape = stringEntries.shape[code];
       lastPiece = table_.lastPiece[code];
-    } else if (code == static_cast<uint32_t>(decoder_.clearCode)) {
+    } else if (code == static_cast<uint32_t>(lzwDecoder.clearCode)) {
       Clear();
       return true;
     } else {
@@ -304,7 +307,6 @@ class SubBlockDecoder {
     return true;
   }
 
-  LzwDecoder& decoder_ = lzwDecoder;
   CodeTable& table_;
   uint32_t width_, mask_, nextCode_, widthLimit_, previous_;
   uint64_t bits_;
@@ -356,10 +358,10 @@ void Decoderaster() {
   codeTable = static_cast<CodeTable*>(pc::Farmalloc(sizeof(CodeTable)));
   if (codeTable == nullptr) Fatalerror("not enough memory for GIF code table");
   for (uint32_t root = 0; root < static_cast<uint32_t>(decoder.clearCode); ++root) {
-    stringShape[root] = Shape(1, 0, root & 0xFF);
+    stringEntries.shape[root] = Shape(1, 0, root & 0xFF);
     codeTable->lastPiece[root] = root & 0xFF;
   }
-  stringShape[noPreviousEntry] = Shape(0xFFF, 0, 0);
+  stringEntries.shape[noPreviousEntry] = Shape(0xFFF, 0, 0);
   codeTable->lastPiece[noPreviousEntry] = 0;
   Cleartable(decoder, shapesUsedEnd);
 

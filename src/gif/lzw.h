@@ -21,12 +21,6 @@ constexpr uint16_t noPreviousEntry = codeTableSize + 1;
 struct CodeTable {
   uint64_t lastPiece[codeTableSize + 2];  // byte i is string byte 8k + i (lowest byte first)
 };
-// Each entry's length | link << 12 | first byte << 24; length 0: no string, which is
-// how a code without a string is told. The shapes stay from one image to the next with
-// every entry from shapesUsedEnd on a no-string, so that an image clears only the
-// entries the image before it used: most of the table, for a small image.
-extern uint32_t stringShape[codeTableSize + 2];
-extern uint16_t shapesUsedEnd;
 
 struct LzwDecoder {
   int16_t codeSize = 0;
@@ -66,9 +60,20 @@ extern CodeTable* codeTable;  // far heap, only during Decoderaster
 constexpr uint32_t decodedLimit = 160 * 1024;
 constexpr int copyBytes = 2 * pieceBytes;
 extern uint8_t decodedBytes[decodedLimit + codeTableSize + copyBytes];
-// Where in decodedBytes each entry's string was written last; noPosition: no longer held.
 constexpr uint32_t noPosition = UINT32_MAX;
-extern uint32_t stringPosition[codeTableSize + 2];
+// The rest of each entry, in one record so that the decoder reaches both arrays from
+// one address.
+struct StringEntries {
+  // Length | link << 12 | first byte << 24; length 0: no string, which is how a code
+  // without a string is told. The shapes stay from one image to the next with every
+  // entry from shapesUsedEnd on a no-string, so that an image clears only the entries
+  // the image before it used: most of the table, for a small image.
+  uint32_t shape[codeTableSize + 2];
+  // Where in decodedBytes the string was written last; noPosition: no longer held.
+  uint32_t position[codeTableSize + 2];
+};
+extern StringEntries stringEntries;
+extern uint16_t shapesUsedEnd;
 
 // Decodes the current image's raster data; returns at the end code, at a zero-length or
 // missing sub-block, or when a key is waiting (then stopDisplay is set).

@@ -19,8 +19,7 @@ void Resetgifstate() {
   visibleTop = visibleBottom = visibleLeft = visibleRight = 0;
   for (uint8_t& byte : screenLine) byte = 0;
   for (uint8_t& byte : decodedBytes) byte = 0;
-  for (uint32_t& position : stringPosition) position = 0;
-  for (uint32_t& shape : stringShape) shape = 0;
+  stringEntries = StringEntries{};
   shapesUsedEnd = 0;
   displayGeometry = DisplayGeometry{};
 }
