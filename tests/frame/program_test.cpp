@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FirstCommandTest,
                                            FirstCommandCase{"p69", 19, "-m", true, 68},
                                            FirstCommandCase{"p70", 19, "-mns", true, 68},
                                            FirstCommandCase{"p71", 19, "-mnsY", false, 68}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FirstCommandCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ProgramStartTest, WithoutArgumentsTheLineIsAnEndMarkAndBlanks) {
   Start();
