@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "emulated_screens.h"
 #include "host/terminal/terminal_host.h"
@@ -94,11 +95,12 @@ void FaultScenario() {
   *reinterpret_cast<volatile int*>(unmapped) = 1;
 }
 
-TEST(TerminalScenario, Run) {
-  const char* scenario = std::getenv(scenarioVariable);
-  if (scenario == nullptr) GTEST_SKIP() << "run inside a terminal by the tests below";
+// The scenario stands for the program in a process of its own that the tests below start
+// in a terminal. It is registered only there, so that a plain run of the suite does not
+// list it as a test that never runs.
+void RunScenario(const std::string& scenario) {
   if (const char* pidFile = std::getenv("VELMO_TERMINAL_PID_FILE")) std::ofstream(pidFile) << getpid();
-  pc::SetExitHandler(nullptr);  // the scenario stands for the program: Ctrl-Break ends the process
+  pc::SetExitHandler(nullptr);  // Ctrl-Break ends the process
   std::unique_ptr<frontend::TerminalHost> host = frontend::TerminalHost::Open({frontend::Graphics::blocks, true});
   ASSERT_NE(host, nullptr);
   pc::MachineConfig config;
@@ -106,13 +108,30 @@ TEST(TerminalScenario, Run) {
   pc::Machine machine(config);
   machine.AttachHost(host.get());
   pc::MakeCurrent(&machine);
-  if (std::string(scenario) == "text") TextScenario();
-  if (std::string(scenario) == "picture") PictureScenario();
-  if (std::string(scenario) == "progress") ProgressScenario(std::getenv("VELMO_TERMINAL_DIRECTORY"));
-  if (std::string(scenario) == "fault") FaultScenario();
+  if (scenario == "text") TextScenario();
+  if (scenario == "picture") PictureScenario();
+  if (scenario == "progress") ProgressScenario(std::getenv("VELMO_TERMINAL_DIRECTORY"));
+  if (scenario == "fault") FaultScenario();
   std::fflush(stdout);
   pc::MakeCurrent(nullptr);
 }
+
+class ScenarioRun : public ::testing::Test {
+ public:
+  explicit ScenarioRun(std::string scenario) : scenario_(std::move(scenario)) {}
+  void TestBody() override { RunScenario(scenario_); }
+
+ private:
+  std::string scenario_;
+};
+
+[[maybe_unused]] const bool scenarioRegistered = [] {
+  const char* scenario = std::getenv(scenarioVariable);
+  if (scenario != nullptr)
+    ::testing::RegisterTest("TerminalScenario", "Run", nullptr, nullptr, __FILE__, __LINE__,
+                            [name = std::string(scenario)]() -> ::testing::Test* { return new ScenarioRun(name); });
+  return scenario != nullptr;
+}();
 
 // ---- The tests ------------------------------------------------------------------------
 
