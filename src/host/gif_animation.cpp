@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "host/indexed_colours.h"
@@ -60,18 +62,25 @@ GifAnimation::~GifAnimation() {
 }
 
 bool GifAnimation::Failed(int code, std::string& error) {
-  error = path_ + ": " + GifErrorString(code);
+  // A write that failed says why in errno (a full disk), which giflib's text does not.
+  const bool writing = code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED;
+  error = path_ + ": " + (writing && errno != 0 ? std::strerror(errno) : GifErrorString(code));
   return false;
 }
 
 bool GifAnimation::Show(const pc::ScanOut& screen, uint32_t milliseconds, std::string& error) {
   if (pending_ && pending_->screen.width == screen.width && pending_->screen.height == screen.height &&
       pending_->screen.rgb == screen.rgb) {
-    pending_->milliseconds += milliseconds;
-    return true;
+    return Lengthen(milliseconds);
   }
   if (pending_ && !Encode(*pending_, error)) return false;
   pending_ = Frame{screen, milliseconds};
+  return true;
+}
+
+bool GifAnimation::Lengthen(uint32_t milliseconds) {
+  if (!pending_) return false;
+  pending_->milliseconds += milliseconds;
   return true;
 }
 
@@ -113,6 +122,7 @@ bool GifAnimation::Encode(const Frame& frame, std::string& error) {
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   control.DelayTime = static_cast<int>(std::min((frame.milliseconds + 5) / 10, longestDelay));
   GifByteType extension[4];
+  errno = 0;
   const size_t extensionSize = EGifGCBToExtension(&control, extension);
   bool written = map != nullptr &&
                  EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionSize), extension) != GIF_ERROR &&
@@ -124,6 +134,7 @@ bool GifAnimation::Encode(const Frame& frame, std::string& error) {
   GifFreeMapObject(map);
   if (!written) return map == nullptr ? Failed(E_GIF_ERR_NOT_ENOUGH_MEM, error) : Failed(gif_->Error, error);
   previous_ = screen;
+  ++frames_;
   return true;
 }
 
@@ -131,6 +142,7 @@ bool GifAnimation::Finish(std::string& error) {
   if (pending_ && !Encode(*pending_, error)) return false;
   pending_.reset();
   int code = 0;
+  errno = 0;
   const bool closed = EGifCloseFile(gif_, &code) != GIF_ERROR;
   gif_ = nullptr;
   file_.Closed();

@@ -24,9 +24,15 @@ class GifAnimation {
   // The screen was shown for milliseconds more; the same screen as just before lengthens
   // its frame. False and a reason when the file cannot be written.
   bool Show(const pc::ScanOut& screen, uint32_t milliseconds, std::string& error);
+  // The screen shown last is shown milliseconds more; false when none is.
+  bool Lengthen(uint32_t milliseconds);
   bool Empty() const { return !pending_; }
   // Writes the last frame and puts the file in place.
   bool Finish(std::string& error);
+  // The frames encoded so far and the screen's size.
+  int Frames() const { return frames_; }
+  int Width() const { return previous_.width; }
+  int Height() const { return previous_.height; }
 
  private:
   struct Frame {
@@ -41,6 +47,7 @@ class GifAnimation {
   GifFileType* gif_ = nullptr;
   std::optional<Frame> pending_;  // shown, its time still growing
   pc::ScanOut previous_;          // the last frame encoded
+  int frames_ = 0;
 };
 
 }  // namespace host

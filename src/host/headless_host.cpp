@@ -4,6 +4,7 @@
 
 #include "pc/keyboard.h"
 #include "pc/pc.h"
+#include "pc/vga/video_adapter.h"
 
 namespace host {
 
@@ -41,8 +42,15 @@ void HeadlessHost::Poll(pc::Machine& machine) { PressImmediateKeys(machine); }
 void HeadlessHost::Sleep(pc::Machine& machine, uint32_t milliseconds) {
   // A wait with the speaker silent is the viewer's delay; one with a tone is the tone.
   if (!export_ || !export_->RecordsDelays() || speakerOn_ || outcome_.Over()) return;
+  // A wait is made of many short steps: while the adapter has taken no write, the screen
+  // is the one already recorded, and the step only lengthens its frame.
+  const uint64_t writes = machine.Video().Writes();
+  if (writesAtDelay_ == writes && export_->Lengthen(milliseconds)) return;
+  const pc::ScanOut screen = machine.Scanout();
+  // A text screen is not recorded, so there is no frame of it to lengthen.
+  writesAtDelay_ = screen.text ? std::nullopt : std::optional(writes);
   std::string error;
-  if (!export_->Delay(machine.Scanout(), milliseconds, error)) Fail("the export", error);
+  if (!export_->Delay(screen, milliseconds, error)) Fail("the export", error);
 }
 
 void HeadlessHost::Watch(const pc::ScanOut& screen) {

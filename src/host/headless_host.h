@@ -40,6 +40,8 @@ class HeadlessHost : public pc::Host {
   int SnapshotCount() const { return snapshots_ ? snapshots_->Count() : 0; }
   // The exit status of the run, given the program's.
   int FinalStatus(int programStatus) const;
+  // What the export wrote, once it is written.
+  std::optional<ExportedPicture> Exported() const { return export_ ? export_->Written() : std::nullopt; }
 
  private:
   // Presses the script's next keys that are marked {now}; true if it pressed any.
@@ -54,6 +56,7 @@ class HeadlessHost : public pc::Host {
   CommandOutcome outcome_;
   bool speakerOn_ = false;
   int readsPastEnd_ = 0;
+  std::optional<uint64_t> writesAtDelay_;  // the adapter's write count at the last recorded wait
 };
 
 }  // namespace host

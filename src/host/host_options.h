@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/batch_options.h"
 #include "host/key_script.h"
 #include "pc/machine.h"
 
@@ -34,6 +35,7 @@ struct HostOptions {
   KeyScript keys;
   std::string snapshotDirectory;  // empty: no snapshots
   std::string exportPath;         // empty: no export
+  BatchOptions batch;             // --export-dir and its options
   bool mute = false;
   std::string graphics;  // the terminal's picture protocol; empty: ask the terminal
   bool smooth = false;   // filtered instead of sharp scaling in the window
@@ -42,6 +44,7 @@ struct HostOptions {
   // firstPicture up to pictureEnd), then the words after "--".
   std::vector<std::string> programArguments;
   size_t firstPicture = 1, pictureEnd = 1;
+  std::string picturePath;  // the host file the program is handed, once found (picture_argument.h)
 };
 
 // The exit status of a run refused for its host options.

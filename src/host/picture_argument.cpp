@@ -168,6 +168,7 @@ bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::st
   }
   if (!StartIn(*directory, options.machine, error)) return false;
   words[operand] = entry->dosName;
+  options.picturePath = path;
   kind = PictureArgument::file;
   return true;
 }

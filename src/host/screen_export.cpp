@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/file_replacement.h"
+#include "host/output_paths.h"
 #include "host/snapshot.h"
 
 namespace host {
@@ -42,6 +42,8 @@ bool CheckExport(HostOptions& options, PictureArgument picture, std::string& err
     error = word + ": cannot write in " + directory + " (" + std::strerror(errno) + ")";
   } else if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     error = word + ": " + path + " is a directory";
+  } else if (picture == PictureArgument::file && IdentityOf(path) == IdentityOf(options.picturePath)) {
+    error = word + ": that is the picture itself; the export would replace it";
   } else if (picture != PictureArgument::file && picture != PictureArgument::unknown) {
     error = word + ": name the GIF file to export after the options";
   } else if (options.displayNamed && options.display != "none") {
@@ -61,6 +63,8 @@ bool ScreenExport::Delay(const pc::ScanOut& screen, uint32_t milliseconds, std::
   return !animation_ || screen.text || animation_->Show(screen, milliseconds, error);
 }
 
+bool ScreenExport::Lengthen(uint32_t milliseconds) { return animation_ && animation_->Lengthen(milliseconds); }
+
 bool ScreenExport::PictureWait(const pc::ScanOut& screen, std::string& error) {
   if (animation_) return animation_->Show(screen, 0, error);
   last_ = screen;
@@ -72,21 +76,14 @@ bool ScreenExport::Finish(std::string& error) {
     error = "no picture was shown";
     return false;
   }
-  if (animation_) return animation_->Finish(error);
-  FileReplacement file(path_);
-  if (!file.Open(error)) return false;
-  std::FILE* stream = fdopen(file.Descriptor(), "wb");
-  if (stream == nullptr) {
-    error = path_ + ": " + std::strerror(errno);
-    return false;
+  if (animation_) {
+    if (!animation_->Finish(error)) return false;
+    written_ = {animation_->Width(), animation_->Height(), animation_->Frames()};
+    return true;
   }
-  file.Closed();
-  const bool written = WritePng(stream, path_, *last_, error);
-  if (std::fclose(stream) != 0 && written) {
-    error = path_ + ": " + std::strerror(errno);
-    return false;
-  }
-  return written && file.Commit(error);
+  if (!WritePng(path_, *last_, error)) return false;
+  written_ = {last_->width, last_->height, 1};
+  return true;
 }
 
 }  // namespace host

@@ -1,10 +1,8 @@
 #include "host/snapshot.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
+#include "host/file_replacement.h"
 #include "host/png_file.h"
 #include "host/terminal/cp437.h"
 
@@ -32,7 +30,7 @@ std::string TextSnapshot(const pc::ScanOut& screen) {
   return text;
 }
 
-bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& screen, std::string& error) {
+bool WritePng(const std::string& path, const pc::ScanOut& screen, std::string& error) {
   const size_t pixels = static_cast<size_t>(std::max(screen.width, 0)) * static_cast<size_t>(std::max(screen.height, 0));
   const bool indexed = !screen.indices.empty();
   if (pixels == 0 || (indexed ? screen.indices.size() != pixels || screen.palette.size() > 256 ||
@@ -43,28 +41,10 @@ bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& scree
   }
   const std::optional<std::vector<uint8_t>> png = PngFile(screen);
   if (!png) {
-    error = name + ": not enough memory to compress the picture";
+    error = path + ": not enough memory to compress the picture";
     return false;
   }
-  if (std::fwrite(png->data(), 1, png->size(), file) != png->size() || std::fflush(file) != 0) {
-    error = name + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-bool WritePng(const std::string& path, const pc::ScanOut& screen, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = WritePng(file, path, screen, error);
-  if (std::fclose(file) != 0 && written) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return written;
+  return ReplaceFile(path, *png, error);
 }
 
 std::string SnapshotWriter::PathOf(int number, bool text) const {
@@ -74,16 +54,10 @@ std::string SnapshotWriter::PathOf(int number, bool text) const {
 }
 
 bool SnapshotWriter::Write(const pc::ScanOut& screen, std::string& error) {
-  std::string path = PathOf(count_ + 1, screen.text);
+  const std::string path = PathOf(count_ + 1, screen.text);
   if (screen.text) {
-    std::string text = TextSnapshot(screen);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file != nullptr && std::fclose(file) != 0) written = false;
-    if (!written) {
-      error = path + ": " + std::strerror(errno);
-      return false;
-    }
+    const std::string text = TextSnapshot(screen);
+    if (!ReplaceFile(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error)) return false;
   } else if (!WritePng(path, screen, error)) {
     return false;
   }

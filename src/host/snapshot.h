@@ -1,8 +1,8 @@
 // Screen snapshots of a headless run: DIR/NNNN.png for a graphics mode (the scan-out at its
-// native size) and DIR/NNNN.txt for text mode (see TextSnapshot).
+// native size) and DIR/NNNN.txt for text mode (see TextSnapshot), each appearing only
+// when complete.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "pc/machine.h"
@@ -14,9 +14,9 @@ namespace host {
 std::string TextSnapshot(const pc::ScanOut& screen);
 
 // Writes screen as a PNG of the same pixels (see PngFile), from its indexed picture or else
-// its rgb. False and a reason on failure; name is the file's name in that reason.
+// its rgb, through a FileReplacement: the file appears only when complete. False and a
+// reason on failure.
 bool WritePng(const std::string& path, const pc::ScanOut& screen, std::string& error);
-bool WritePng(std::FILE* file, const std::string& name, const pc::ScanOut& screen, std::string& error);
 
 class SnapshotWriter {
  public:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace frontend_test {
@@ -17,6 +18,38 @@ std::string VelmoPath();
 // Runs velmo with arguments in directory, standard input closed, with a small environment.
 Outcome RunVelmo(const std::vector<std::string>& words, const std::string& directory,
                  const std::vector<std::string>& environment = {});
+
+// How a started velmo runs beyond its words.
+struct VelmoSettings {
+  std::string directory;
+  std::vector<std::string> environment;
+  std::string input;          // its standard input (empty: none)
+  long long fileSizeLimit = 0;  // bytes a file it writes may hold (RLIMIT_FSIZE); 0: no limit
+};
+
+// A velmo started and not yet waited for.
+class StartedVelmo {
+ public:
+  StartedVelmo(const std::vector<std::string>& words, const VelmoSettings& settings);
+  ~StartedVelmo();
+  StartedVelmo(const StartedVelmo&) = delete;
+  StartedVelmo& operator=(const StartedVelmo&) = delete;
+
+  int Pid() const { return pid_; }
+  // Waits for the end; status is the exit status, or -1 when it was ended by a signal.
+  Outcome Wait();
+
+ private:
+  std::string inputs_;  // a directory for its standard input
+  int pid_ = -1;
+  // Standard output and error come through pipes, read as they come: a file-size limit
+  // of the run does not cut them.
+  std::thread reader_;
+  std::string out_, err_;
+};
+
+// Runs velmo with settings to its end.
+Outcome RunVelmo(const std::vector<std::string>& words, const VelmoSettings& settings);
 
 std::string ReadFile(const std::string& path);
 

@@ -59,17 +59,17 @@ check "'--' offers every option row of --help (missing: ${missing:-none})" [ -z 
 # A program whose --help has gained options: they complete at once, with their values.
 cat >"$work/velmo" <<FAKE
 #!/usr/bin/env bash
-[ "\$1" = --help ] && { "$velmo" --help; printf '%s\n' '  --export-dir=DIR         a directory' \
-  '  -j N, --jobs=N            workers' '  --order=name|size|date   the order'; exit 0; }
+[ "\$1" = --help ] && { "$velmo" --help; printf '%s\n' '  --thumbs-dir=DIR         a directory' \
+  '  -w N, --workers=N         workers' '  --order=name|size|date   the order'; exit 0; }
 exec "$velmo" "\$@"
 FAKE
 chmod +x "$work/velmo"
 while IFS='|' read -r line expected; do
   check "an added option: '$line' completes to '$expected'" [ "$(completions "$work/velmo $line")" = "$expected" ]
 done <<TABLE
---exp|--export-dir= --export=
---export-dir=$p/s|$p/shots $p/sub
---j|--jobs=
+--thu|--thumbs-dir=
+--thumbs-dir=$p/s|$p/shots $p/sub
+--wor|--workers=
 --order=|date name size
 --display=t|terminal
 TABLE

@@ -16,8 +16,10 @@ check "man -l renders the page" grep -q "^EXIT STATUS" <(MANWIDTH=80 man -l -P c
 # described, and the page's version is the one --version shows.
 velmo=${VELMO_BUILD_DIR:?the build tree whose program the page describes}/velmo
 help=$("$velmo" --help)
-for option in $(grep -oE '^  --[a-z]+' <<<"$help"); do
-  check "the page describes $option" grep -qE "^\.BI? \\\\-\\\\-${option#--}([= ]|$)" "$page"
+for option in $(grep -oE '^  --[a-z-]+' <<<"$help"); do
+  name=${option#--}
+  name=${name//-/\\\\-}  # an inner "-" is "\-" in the page
+  check "the page describes $option" grep -qE "^\.BI? \\\\-\\\\-${name}([= ]|$)" "$page"
 done
 for display in $(sed -n '/^Displays:/,/^$/p' <<<"$help" | grep -oE '^  [a-z]+'); do
   check "the page describes the display $display" grep -qx "\.B $display" "$page"

@@ -142,6 +142,7 @@ std::pair<uint32_t, uint32_t> VgaPipeline::PipelineStore(uint32_t address, uint8
 }
 
 void VgaPipeline::ZeroLinear(uint32_t start, uint32_t count) {
+  ++writes_;
   for (uint32_t word = start / 4; word < (start + count) / 4;) {
     // Up to the end of display memory at a time, where the address wraps.
     const uint32_t first = word & planeMask_;
@@ -211,6 +212,7 @@ void VgaPipeline::FillWords(uint32_t address, uint16_t word, uint32_t count) { F
 #endif
 
 void VgaPipeline::FillInBulk(uint32_t address, uint8_t value, uint32_t count) {
+  ++writes_;
   const uint32_t end = address + count;
   if (end <= writeRule_.directLimit && sequencer_[srMapMask] == 0x0F) {
     // Planar offsets as they stand, every plane written: no read of the latches comes
@@ -238,6 +240,7 @@ void VgaPipeline::FillInBulk(uint32_t address, uint8_t value, uint32_t count) {
 }
 
 void VgaPipeline::CopyInBulk(uint32_t address, const uint8_t* source, uint32_t count) {
+  ++writes_;
   if (ByteRouted(address, count) && LivePath().route == WriteRoute::packedByte) {
     std::memcpy(byteBase_ + address, source, count);
     return;
@@ -250,6 +253,7 @@ void VgaPipeline::CopyInBulk(uint32_t address, const uint8_t* source, uint32_t c
 }
 
 void VgaPipeline::FillWordsInBulk(uint32_t address, uint16_t word, uint32_t count) {
+  ++writes_;
   const auto low = static_cast<uint8_t>(word), high = static_cast<uint8_t>(word >> 8);
   if (low == high) return FillInBulk(address, low, 2 * count);
   // Odd/even addressing with plain writes from an even address (the text screen): both

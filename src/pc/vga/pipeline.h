@@ -70,6 +70,9 @@ class VgaPipeline : public PortDevice {
   // Linear display-memory byte (4 x plane offset + plane), wrapped at the memory size.
   uint8_t LinearByte(uint32_t address) const { return PlaneByte(address & 3u, address >> 2); }
   BankMapping CurrentMapping() const { return mapping_; }
+  // How many CPU writes (port writes, memory writes, string stores) the adapter has taken:
+  // a host that sees the same count again knows the screen has not changed since.
+  uint64_t Writes() const { return writes_; }
 
  protected:
   // memoryKB: a power of two, 64 to 4096.
@@ -231,6 +234,7 @@ class VgaPipeline : public PortDevice {
   // stores of a pixel loop.
   PlaneWord* words_ = memory_.data();
   uint32_t latch_ = 0;
+  uint64_t writes_ = 0;
 
   // Decoded state, kept current by UpdateDerived and Remap. The registers that change
   // with every pixel (map mask, bit mask, mode, read map select) are read as they stand,
@@ -267,6 +271,7 @@ class VgaPipeline : public PortDevice {
 // the register stores themselves: nothing on that path calls out of line. Ports outside
 // 3B0h-3DFh reach the adapter only when its chipset claimed them.
 inline void VgaPipeline::WritePort(uint16_t port, uint8_t value) {
+  ++writes_;
   switch (port) {
     case 0x3C4: sequencer_.SetIndex(value); return;
     case 0x3C5: return WriteSequencer(sequencer_.Index(), value);
@@ -370,6 +375,7 @@ inline uint8_t VgaPipeline::FromLatches(uint8_t mode, unsigned plane) const {
 
 // Forced inline, as pc::Pokeb: the pixel loops are made of these writes.
 [[gnu::always_inline]] inline void VgaPipeline::WriteMemory(uint32_t address, uint8_t value) {
+  ++writes_;
 #ifdef VELMO_CHECK_WRITE_PATH
   CheckedWrite(address, value);
 #else
