@@ -20,7 +20,8 @@ endforeach()
 
 add_executable(velmo_web
   src/host/web/main.cpp src/host/web/browser_host.cpp src/host/web/dom_keys.cpp
-  src/host/host_options.cpp src/host/key_script.cpp
+  src/host/host_options.cpp src/host/key_script.cpp src/host/quoting.cpp
+  src/host/batch_options.cpp
   src/host/window/text_font.cpp src/host/window/view.cpp
   src/host/terminal/colours.cpp src/host/terminal/cp437.cpp src/host/terminal/dos_key.cpp)
 target_include_directories(velmo_web PRIVATE ${PROJECT_SOURCE_DIR}/src ${STB_INCLUDE_DIR})
