@@ -37,9 +37,19 @@ test:
 	$(call packages,build run test deb)
 	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_SANITIZE=ON -DVELMO_TESTS=ON -DVELMO_CHECK_WRITE_PATH=ON)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
+	@$(MAKE) $(browser_driver)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --schedule-random --timeout 600
 	@if fuzz/run.sh --check; then FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) fuzz/run.sh; \
 	else echo "fuzz smoke run skipped: clang cannot build libFuzzer programs here"; fi
+
+# The browser tests' driver, puppeteer-core as tests/web/package-lock.json pins it, installed
+# again whenever the lock file changes; a node that came without npm gets Debian's. Where it
+# cannot be installed (no network) the browser tests say they are skipped, or fail in CI.
+browser_driver := tests/web/node_modules/.package-lock.json
+$(browser_driver): tests/web/package-lock.json
+	@command -v npm >/dev/null || tools/ensure-packages.sh npm || true
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error \
+	  || echo "The browser tests' driver could not be installed (npm ci in tests/web failed)."
 
 # Every fuzz target at once for FUZZ_SECONDS, FUZZ_WORKERS processes each (fuzz/run.sh).
 FUZZ_SECONDS ?= 60
@@ -54,24 +64,25 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	for b in $(BENCH_BUILD)/*_bench; do $$b; done
 
-# The web page in build-web/: the program and the emulated PC compiled to WebAssembly by
-# Debian's Emscripten. Its em++ runs node, which finds Debian's JavaScript modules only
-# through NODE_PATH; emcmake is left out because it hands CMake a node option that current
-# node refuses.
+# The web page: the program and the emulated PC compiled to WebAssembly by Debian's
+# Emscripten in build-web/, the page's files alone in build-web-page/. Its em++ runs node,
+# which finds Debian's JavaScript modules only through NODE_PATH; emcmake is left out
+# because it hands CMake a node option that current node refuses.
 WEB_BUILD := build-web
+WEB_PAGE := build-web-page
 WEB_PORT ?= 8000
 web_env := NODE_PATH=/usr/share/nodejs
 
 web:
 	$(call packages,web)
-	@$(web_env) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMO_TESTS=OFF \
+	@$(web_env) cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELMO_TESTS=OFF -DVELMO_PAGE_DIR=$(abspath $(WEB_PAGE)) \
 	  -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake >/dev/null
 	$(web_env) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on this machine only.
+# Serves the page's files, and nothing else, on this machine only.
 web-run: web
 	@echo "Velmo's page: http://localhost:$(WEB_PORT)/  (Ctrl-C stops the server)"
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_PAGE)
 
 # What install puts under $(DESTDIR)$(PREFIX) and uninstall takes away again: the program,
 # the displays module it loads from ../lib/velmo, the manual page (its paths made
@@ -126,4 +137,4 @@ deb:
 	@ls $(DEB_BUILD)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(DEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(WEB_BUILD) $(WEB_PAGE) $(DEB_BUILD) build-fuzz

@@ -3,7 +3,7 @@
 # of tools/packages.txt (all groups when none is named) are installed.
 # When all are there it does nothing. When some are missing it installs them if run as
 # root (apt-get update once, then one apt-get install), otherwise it prints the apt-get
-# line to type and fails. --list prints the packages of the groups and installs nothing.
+# line to type (with sudo where there is one, else to be run as root) and fails. --list prints the packages of the groups and installs nothing.
 set -euo pipefail
 
 list=$(dirname "$0")/packages.txt
@@ -35,8 +35,13 @@ missing=${missing% }
 
 if [ "$(id -u)" != 0 ]; then
   echo "These Debian packages are missing: $missing" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install --no-install-recommends $missing" >&2
+  if command -v sudo >/dev/null; then
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install --no-install-recommends $missing" >&2
+  else
+    echo "Install them as root with:" >&2
+    echo "  apt-get install --no-install-recommends $missing" >&2
+  fi
   exit 1
 fi
 echo "Installing the missing Debian packages: $missing"

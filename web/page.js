@@ -1,92 +1,62 @@
 'use strict';
 // The page around the emulated PC: it starts the module with the address's choices, lends
-// it the canvas, the keyboard and Web Audio, keeps drive C:'s pictures, and shows what the
+// it the screen, the keys and Web Audio, keeps drive C:'s pictures, and shows what the
 // program printed when it ends. window.velmo tells how the run stands (the tests read it).
 
 const samples = [/*SAMPLES*/];
 const folder = '/c';  // drive C: inside the module
-const canvas = document.getElementById('canvas');
-const context = canvas.getContext('2d');
-const screenArea = document.getElementById('screen');
+// The shell's command line: the row its cursor stands on while it is edited, and how many
+// positions it has, each cleared by one Delete from its start.
+const commandRow = 22, commandPositions = 57;
+// Larger files are refused: they cannot be GIF pictures the program shows.
+const largestPicture = 32 * 1024 * 1024;
 const end = document.getElementById('end');
 const output = document.getElementById('output');
 const muteButton = document.getElementById('mute');
+const noteLine = document.getElementById('note');
+const addedList = document.getElementById('added');
 
 const velmo = window.velmo = {
   starts: 0,        // how many runs have started
   running: false,   // the program has started and not yet ended
   waiting: false,   // it waits for a key
   keyWaits: 0,      // how many times it has started to wait for one
+  cursor: null,     // where the text cursor stands while it waits, { row, column }, or null
   status: null,     // its exit status once it has ended
   frames: null,     // set to [] to keep a copy of every picture drawn
+  updateMs: [],     // the time each canvas update took
   tones: [],        // the speaker's frequencies, in order (0 is silence)
+  additions: 0,     // how many drops or picks have been dealt with
   pendingKeys: () => (module ? module.velmoKeys.length : 0),  // pressed, not yet taken
+  pictures: () => [...pictures.keys()],
+  placement: screen.placement,
 };
 
-const pictures = new Map();  // name -> bytes: the samples, then what was dropped or picked
+// name -> { bytes, added }: the samples, then what was dropped or picked (added).
+const pictures = new Map();
 let module = null;
 let audio = null, oscillator = null, muted = false;
+let relistWanted = false;
 
-// ---- The screen -------------------------------------------------------------------------
-
-// The largest 4:3 area that fits, in whole multiples of the mode's width where one fits,
-// measured in device pixels so that every pixel of the PC is the same number of them.
-function layout() {
-  const ratio = window.devicePixelRatio || 1;
-  const roomWidth = Math.floor(screenArea.clientWidth * ratio), roomHeight = Math.floor(screenArea.clientHeight * ratio);
-  const baseWidth = canvas.width, baseHeight = canvas.width * 3 / 4;
-  const factor = Math.floor(Math.min(roomWidth / baseWidth, roomHeight / baseHeight));
-  let width, height;
-  if (factor >= 1) {
-    width = baseWidth * factor;
-    height = baseHeight * factor;
-  } else if (roomWidth * 3 <= roomHeight * 4) {
-    width = roomWidth;
-    height = Math.floor(roomWidth * 3 / 4);
-  } else {
-    height = roomHeight;
-    width = Math.floor(roomHeight * 4 / 3);
-  }
-  canvas.style.width = `${Math.max(width, 1) / ratio}px`;
-  canvas.style.height = `${Math.max(height, 1) / ratio}px`;
+function note(lines) {
+  noteLine.textContent = [].concat(lines).join('\n');
 }
 
-function show(rgba, width, height) {
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-    layout();
-  }
-  // The module's memory is drawn from directly; a kept picture needs a copy of its own.
-  const pixels = velmo.frames ? new Uint8ClampedArray(rgba) : new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
-  const picture = new ImageData(pixels, width, height);
-  context.putImageData(picture, 0, 0);
-  if (velmo.frames) velmo.frames.push({ time: performance.now(), width, height, data: picture.data });
+// ---- The screen, keys and sound ---------------------------------------------------------
+
+function show(indices, width, height, palette) {
+  velmo.updateMs.push(screen.show(indices, width, height, palette));
+  if (velmo.updateMs.length > 100) velmo.updateMs.shift();
+  if (velmo.frames) velmo.frames.push({ time: performance.now(), width, height, data: new Uint8ClampedArray(screen.pixels().data) });
 }
 
-// ---- Keys and sound ---------------------------------------------------------------------
-
-// Keys the browser keeps: its own combinations with Ctrl, Alt or the system key (other
-// than Ctrl-C, which is Ctrl-Break), and F11 and F12, which the program has no use for.
-function browserKeeps(event) {
-  if (event.key === 'F11' || event.key === 'F12' || event.metaKey) return true;
-  if (event.ctrlKey && (event.code === 'KeyC' || event.key === 'Cancel')) return false;
-  return event.ctrlKey || event.altKey;
-}
-
-canvas.addEventListener('keydown', event => {
+function press(key) {
   startAudio();
-  if (!browserKeeps(event)) event.preventDefault();
   if (!module || !velmo.running) return;
-  const characters = [...event.key];
-  module.velmoKeys.push({
-    key: event.key,
-    code: event.code,
-    character: characters.length === 1 ? event.key.codePointAt(0) : 0,
-    modifiers: (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0),
-  });
+  module.velmoKeys.push(key);
   if (module.velmoWake) module.velmoWake();
-});
+}
+keys.onPress(press);
 
 // Browsers let a page make sound only after the user has pressed a key or clicked.
 function startAudio() {
@@ -113,38 +83,157 @@ muteButton.addEventListener('click', () => {
   muted = !muted;
   muteButton.textContent = muted ? 'Sound on' : 'Mute';
   if (muted) tone(0);
-  canvas.focus();
+  keys.focus();
 });
 
 // ---- Drive C: ---------------------------------------------------------------------------
 
-// Dropped or picked files join drive C: under their own names (the program sees them
-// under their 8.3 aliases at its next directory scan) and stay for the next start.
-async function addFiles(files) {
-  for (const file of files) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    pictures.set(file.name, bytes);
-    if (module && velmo.running) module.FS.writeFile(`${folder}/${file.name}`, bytes);
+// The shell reads its list again at a directory command: once its command line waits for
+// a key, the page types what a person would, the line cleared and "C:" with Enter.
+function relist() {
+  relistWanted = true;
+  typeRelist();
+}
+
+function typeRelist() {
+  const cursor = velmo.cursor;
+  if (!relistWanted || !velmo.running || !velmo.waiting || velmo.pendingKeys() > 0 || !cursor || cursor.row !== commandRow) return;
+  relistWanted = false;
+  [keys.named('Home'), ...Array(commandPositions).fill(keys.named('Delete')), ...keys.typed('C:'), keys.named('Enter')]
+    .forEach(press);
+}
+
+// A name the module's file system and the program's directory scan take: no slashes or
+// NULs, no lone surrogates, at most 255 bytes of UTF-8 (as Linux names), and none already
+// taken by another picture. Null when the same picture is there already under that name.
+function nameFor(fileName, bytes) {
+  let name = (fileName.toWellFormed ? fileName.toWellFormed() : fileName).replace(/[/\\\0]/g, '_');
+  if (name === '' || name === '.' || name === '..') name = 'picture.gif';
+  const encoder = new TextEncoder();
+  const dot = name.lastIndexOf('.');
+  const [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
+  for (let copy = 1; ; ++copy) {
+    const suffix = copy === 1 ? '' : ` (${copy})`;
+    let shortened = [...stem];
+    const fits = () => encoder.encode(shortened.join('') + suffix + extension).length <= 255;
+    while (!fits() && shortened.length > 1) shortened.pop();
+    const candidate = shortened.join('') + suffix + extension;
+    const existing = pictures.get(candidate);
+    if (!existing) return candidate;
+    if (existing.bytes.length === bytes.length && existing.bytes.every((byte, i) => byte === bytes[i])) return null;
   }
-  canvas.focus();
+}
+
+function writeToDrive(name, bytes) {
+  if (module && velmo.running) module.FS.writeFile(`${folder}/${name}`, bytes);
+}
+
+// Puts one file on drive C: and in the store: the reason it was not added, or null once it
+// is on the drive (what the store refused goes to refusedByStore: the picture is then kept
+// for this visit only).
+async function addFile(file, refusedByStore) {
+  const label = JSON.stringify(file.name);
+  if (file.size > largestPicture) return `${label} was not added: ${(file.size / 1048576).toFixed(1)} MB, more than any GIF picture the program shows (32 MB at most)`;
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    return `${label} could not be read (${error.message})`;
+  }
+  const signature = String.fromCharCode(...bytes.subarray(0, 6));
+  if (signature !== 'GIF87a' && signature !== 'GIF89a') return `${label} was not added: it is not a GIF picture`;
+  const name = nameFor(file.name, bytes);
+  if (name === null) return null;
+  pictures.set(name, { bytes, added: true });
+  try {
+    writeToDrive(name, bytes);
+  } catch (error) {
+    pictures.delete(name);
+    return `${label} could not be put on drive C: (${error.message})`;
+  }
+  try {
+    await pictureStore.put(name, bytes);
+  } catch (error) {
+    refusedByStore.push(error.message);
+  }
+  return null;
+}
+
+async function addFiles(files) {
+  const problems = [], refusedByStore = [];
+  let added = 0;
+  for (const file of files) {
+    const problem = await addFile(file, refusedByStore);
+    if (problem) problems.push(problem);
+    else added += 1;
+  }
+  if (refusedByStore.length > 0) {
+    problems.push(`Added for this visit only: ${refusedByStore[0]}.`);
+  }
+  if (added > 0) relist();
+  showAdded();
+  note(problems);
+  velmo.additions += 1;
+  keys.focus();
+}
+
+async function removePicture(name) {
+  try {
+    await pictureStore.remove(name);
+  } catch (error) {
+    note(`${JSON.stringify(name)} stays: ${error.message}.`);
+    return;
+  }
+  pictures.delete(name);
+  if (module && velmo.running) {
+    try { module.FS.unlink(`${folder}/${name}`); } catch { /* not on the drive of this run */ }
+  }
+  relist();
+  showAdded();
+  note([]);
+}
+
+// The list of added pictures, each with its button to remove it.
+function showAdded() {
+  const names = [...pictures].filter(([, picture]) => picture.added).map(([name]) => name);
+  addedList.hidden = names.length === 0;
+  addedList.querySelector('summary').textContent = `Your pictures (${names.length})`;
+  const list = addedList.querySelector('ul');
+  list.replaceChildren(...names.map(name => {
+    const item = document.createElement('li');
+    const label = document.createElement('span');
+    label.textContent = label.title = name;
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.textContent = 'Remove';
+    remove.addEventListener('click', () => removePicture(name));
+    item.append(label, remove);
+    return item;
+  }));
 }
 
 document.addEventListener('dragover', event => event.preventDefault());
 document.addEventListener('drop', event => {
   event.preventDefault();
-  addFiles(event.dataTransfer.files);
+  addFiles([...event.dataTransfer.files]);
 });
 const picker = document.getElementById('pick');
 picker.addEventListener('change', () => {
-  addFiles(picker.files).then(() => { picker.value = ''; });
+  addFiles([...picker.files]).then(() => { picker.value = ''; });
 });
 
-async function loadSamples() {
+async function loadPictures() {
   for (const name of samples) {
     const response = await fetch(`samples/${name}`);
     if (!response.ok) throw new Error(`samples/${name}: ${response.status}`);
-    pictures.set(name, new Uint8Array(await response.arrayBuffer()));
+    pictures.set(name, { bytes: new Uint8Array(await response.arrayBuffer()), added: false });
   }
+  try {
+    for (const { name, bytes } of await pictureStore.all()) pictures.set(name, { bytes, added: true });
+  } catch (error) {
+    note(`Pictures you add are kept for this visit only: ${error.message}.`);
+  }
+  showAdded();
 }
 
 // ---- Runs -------------------------------------------------------------------------------
@@ -164,11 +253,12 @@ function finish(status, lines) {
   if (!velmo.running) return;
   velmo.running = false;
   velmo.waiting = false;
+  velmo.cursor = null;
   velmo.status = status;
   tone(0);
   output.textContent = lines.join('\n');
   end.classList.add('shown');
-  layout();
+  screen.fit();
   document.getElementById('restart').focus();
 }
 
@@ -180,14 +270,15 @@ function start() {
   velmo.keyWaits = 0;
   velmo.running = true;
   velmo.starts += 1;
-  layout();
+  relistWanted = false;  // the new run scans drive C: as it is
+  screen.fit();
   module = {
     arguments: commandLine(),
     print: line => lines.push(line),
     printErr: line => lines.push(line),
     preRun: [instance => {
       instance.FS.mkdir(folder);
-      for (const [name, bytes] of pictures) instance.FS.writeFile(`${folder}/${name}`, bytes);
+      for (const [name, { bytes }] of pictures) instance.FS.writeFile(`${folder}/${name}`, bytes);
     }],
     onExit: status => finish(status, lines),
     onAbort: reason => finish(-1, lines.concat(`velmo stopped: ${reason}`)),
@@ -195,22 +286,34 @@ function start() {
     velmoWake: null,
     velmoShow: show,
     velmoTone: tone,
-    velmoWaiting: waiting => {
+    velmoWaiting: (waiting, cursorRow, cursorColumn) => {
       velmo.waiting = waiting;
-      if (waiting) velmo.keyWaits += 1;
+      velmo.cursor = waiting && cursorRow >= 0 ? { row: cursorRow, column: cursorColumn } : null;
+      if (waiting) {
+        velmo.keyWaits += 1;
+        typeRelist();
+      }
     },
   };
   Velmo(module);
-  canvas.focus();
+  keys.focus();
 }
 
 // The program's end unwinds its stack with an exception that is no error.
 window.addEventListener('unhandledrejection', event => {
   if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
 });
-window.addEventListener('resize', layout);
 document.getElementById('restart').addEventListener('click', start);
-loadSamples().then(start, error => {
+
+// After the first visit the page's files come from the browser's cache when the server
+// cannot be reached, and the page can be installed as an app.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service-worker.js').catch(error => {
+    note(`The page will need its server next time: ${error.message}.`);
+  });
+}
+
+loadPictures().then(start, error => {
   output.textContent = `The samples could not be loaded: ${error.message}`;
   end.classList.add('shown');
 });

@@ -1,5 +1,7 @@
 # The web page (make web): the program, the emulated PC and the browser host compiled to
-# WebAssembly by Emscripten, with the page and the bundled samples beside it.
+# WebAssembly by Emscripten, with the page and the bundled samples beside it, all in a
+# folder of their own that any file server can serve as it is.
+set(VELMO_PAGE_DIR ${PROJECT_BINARY_DIR}-page CACHE PATH "where the web page's files go")
 
 # -O2 against -Os measured in the README's web section.
 set(VELMO_WEB_OPTIMISE -O2 CACHE STRING "the optimisation of the web build")
@@ -26,7 +28,7 @@ add_executable(velmo_web
   src/host/terminal/colours.cpp src/host/terminal/cp437.cpp src/host/terminal/dos_key.cpp)
 target_include_directories(velmo_web PRIVATE ${PROJECT_SOURCE_DIR}/src ${STB_INCLUDE_DIR})
 target_link_libraries(velmo_web PRIVATE velmo_program velmo_pc)
-set_target_properties(velmo_web PROPERTIES OUTPUT_NAME velmo SUFFIX .js)
+set_target_properties(velmo_web PROPERTIES OUTPUT_NAME velmo SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VELMO_PAGE_DIR})
 # size_t is 32 bits wide in WebAssembly: counters of 64 bits that index vectors are narrowed.
 foreach(library velmo_pc velmo_program velmo_web)
   target_compile_options(${library} PRIVATE -Wno-shorten-64-to-32)
@@ -43,17 +45,31 @@ target_link_options(velmo_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS ${font_embeds})
 set_property(TARGET velmo_web APPEND PROPERTY LINK_DEPENDS ${text_fonts})
 
-# The page: web/index.html with the page's script and the list of samples written in.
+# The page: web/index.html with the page's scripts and the list of samples written in, the
+# service worker with the list of every file it keeps for offline use, and the files that
+# go as they are.
+set(page_scripts web/screen.js web/picture_store.js web/keys.js web/page.js)
+set(page_static_files web/manifest.webmanifest web/icon.svg web/icon-192.png web/icon-512.png web/credits.html)
 file(GLOB sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.GIF)
 set(sample_names)
 foreach(sample ${sample_files})
   get_filename_component(name ${sample} NAME)
   list(APPEND sample_names ${name})
 endforeach()
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/index.html -DSCRIPT=${PROJECT_SOURCE_DIR}/web/page.js
-    "-DSAMPLES=${sample_names}" -DOUTPUT=${PROJECT_BINARY_DIR}/index.html -P ${PROJECT_SOURCE_DIR}/web/assemble_page.cmake
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/samples
-  COMMAND ${CMAKE_COMMAND} -E copy ${sample_files} ${PROJECT_BINARY_DIR}/samples/
-  DEPENDS web/index.html web/page.js web/assemble_page.cmake ${sample_files} VERBATIM)
-add_custom_target(velmo_page ALL DEPENDS ${PROJECT_BINARY_DIR}/index.html)
+set(page_files index.html velmo.js velmo.wasm)
+foreach(file ${page_static_files})
+  get_filename_component(name ${file} NAME)
+  list(APPEND page_files ${name})
+endforeach()
+list(TRANSFORM sample_names PREPEND samples/ OUTPUT_VARIABLE sample_paths)
+list(APPEND page_files ${sample_paths})
+add_custom_command(OUTPUT ${VELMO_PAGE_DIR}/index.html ${VELMO_PAGE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DSCRIPTS=${page_scripts}" "-DSAMPLES=${sample_names}"
+    "-DFILES=${page_files}" -DOUTPUT_DIR=${VELMO_PAGE_DIR} -P ${PROJECT_SOURCE_DIR}/web/assemble_page.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_static_files} ${VELMO_PAGE_DIR}/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMO_PAGE_DIR}/samples
+  COMMAND ${CMAKE_COMMAND} -E copy ${sample_files} ${VELMO_PAGE_DIR}/samples/
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DEPENDS web/index.html web/service-worker.js ${page_scripts} ${page_static_files} web/assemble_page.cmake ${sample_files}
+  VERBATIM)
+add_custom_target(velmo_page ALL DEPENDS ${VELMO_PAGE_DIR}/index.html)

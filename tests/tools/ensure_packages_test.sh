@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# tools/ensure-packages.sh against a fake dpkg-query, apt-get and id: nothing done when
-# everything is there, the missing packages installed as root, the apt line and a failure
-# otherwise.
+# tools/ensure-packages.sh against a fake dpkg-query, apt-get, id and sudo: nothing done
+# when everything is there, the missing packages installed as root, the apt line and a
+# failure otherwise, with sudo only where there is one.
 set -euo pipefail
 source "$(dirname "$0")/check.sh"
 script=$source_dir/tools/ensure-packages.sh
@@ -69,12 +69,27 @@ check "root, missing: lists updated first, then one install of exactly the missi
 run build run
 check "root, after the install: nothing more done" [ $status -eq 0 -a "$(wc -l <"$fake/apt.log")" -eq 2 ]
 
+# The user's PATH: the fakes and the tools they and the script use, with or without a sudo.
+mkdir "$fake/tools" "$fake/sudo"
+for tool in bash awk comm sort tr dirname grep; do ln -s "$(command -v $tool)" "$fake/tools/$tool"; done
+printf '#!/bin/sh\nexit 1\n' >"$fake/sudo/sudo"
+chmod +x "$fake/sudo/sudo"
 export FAKE_UID=1000
-given "build run" "libsdl2-dev fonts-pc"
-run build run
-check "user, missing: failure" [ $status -ne 0 ]
-check "user, missing: the line to type" grep -qxF "  sudo apt-get install --no-install-recommends fonts-pc libsdl2-dev" <<<"$output"
-check "user, missing: apt-get not called" [ ! -s "$fake/apt.log" ]
+for sudo in with without; do
+  given "build run" "libsdl2-dev fonts-pc"
+  [ $sudo = with ] && user_path=$fake/bin:$fake/sudo:$fake/tools || user_path=$fake/bin:$fake/tools
+  PATH=$user_path run build run
+  check "user $sudo sudo, missing: failure" [ $status -ne 0 ]
+  check "user $sudo sudo, missing: apt-get not called" [ ! -s "$fake/apt.log" ]
+  line="apt-get install --no-install-recommends fonts-pc libsdl2-dev"
+  if [ $sudo = with ]; then
+    check "user with sudo, missing: the line to type" grep -qxF "  sudo $line" <<<"$output"
+  else
+    check "user without sudo, missing: the line to type as root" \
+      [ "$(grep -c sudo <<<"$output")" -eq 0 -a "$(grep -cxF "  $line" <<<"$output")" -eq 1 ]
+    check "user without sudo, missing: says to be root" grep -q "as root" <<<"$output"
+  fi
+done
 
 given "build run" "$("$script" --list test | cut -d' ' -f1)"
 run build run

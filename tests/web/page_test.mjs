@@ -1,59 +1,11 @@
 // The web page in a real Chromium, checked against the native program's headless runs of
 // the same keys on the same pictures: the same emulated machine, so the same pixels.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
-import {
-  canvasPixels, canvasShows, driveFolder, expectedScreen, fourColourGif, launchBrowser, nativeRun, openPage,
-  removeTemporaryFolders, serve, untilEnded, untilKeyWait, webBuild,
-} from './support.mjs';
+import { test } from 'node:test';
+import { driveFolder, expectedScreen, fourColourGif, dropFiles, nativeRun, openPage, untilEnded } from './support.mjs';
+import { assertCanvas, close, command, page, press, session } from './page_session.mjs';
 
-let site, chromium;
 const samples = driveFolder();
-
-before(async () => {
-  site = await serve();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium.close();
-  site.server.close();
-  removeTemporaryFolders();
-});
-
-async function page(query = '') {
-  const opened = await openPage(chromium, site.address, query);
-  await untilKeyWait(opened, 1).catch(() => {});
-  return opened;
-}
-
-async function close(opened) {
-  assert.deepEqual(opened.problems, [], 'no console errors');
-  await opened.close();
-}
-
-async function assertCanvas(opened, expected, what) {
-  const difference = await canvasShows(opened, expected);
-  assert.equal(difference.count, 0, `${what}: ${JSON.stringify(difference)}`);
-}
-
-// Presses `key` once the program has taken the keys before it and waits for a key again;
-// the milliseconds from the press to that key wait.
-async function press(opened, key) {
-  await opened.waitForFunction(() => velmo.waiting && velmo.pendingKeys() === 0, { polling: 5 });
-  const waits = await opened.evaluate(() => velmo.keyWaits);
-  const start = Date.now();
-  await opened.keyboard.press(key);
-  await untilKeyWait(opened, waits + 1);
-  return Date.now() - start;
-}
-
-// Types `text` and Enter; the milliseconds from Enter to the next key wait.
-async function command(opened, text) {
-  await opened.keyboard.type(text);
-  return press(opened, 'Enter');
-}
 
 // A native headless run types one key per key wait: the snapshot after the nth key of its
 // script is snapshot n + 1.
@@ -65,9 +17,11 @@ test('the shell shows the files of drive C: as the native display draws them', a
   const native = nativeRun(samples, '{Esc}');
   await assertCanvas(opened, expectedScreen(native, 1), 'the shell');
   // The page as a person sees it, kept small for the README.
-  await opened.setViewport({ width: 880, height: 640 });
-  await opened.evaluate(() => new Promise(requestAnimationFrame));
-  await opened.screenshot({ path: path.join(webBuild, 'screenshot.png') });
+  if (process.env.VELMO_SCREENSHOT) {
+    await opened.setViewport({ width: 880, height: 640 });
+    await opened.evaluate(() => new Promise(requestAnimationFrame));
+    await opened.screenshot({ path: process.env.VELMO_SCREENSHOT });
+  }
   await close(opened);
 });
 
@@ -86,25 +40,15 @@ test('a sample typed with Enter shows the native snapshot exactly, F1 the help',
   await close(opened);
 });
 
-test('a dropped GIF joins drive C: under its 8.3 alias, is listed at the next scan, shows right, and its delay takes real time', async () => {
+test('a dropped GIF joins drive C: under its 8.3 alias, shows right, and its delay takes real time', async () => {
   const name = 'one second.gif';
   const picture = fourColourGif(64, 40, (x, y) => ((x >> 3) + (y >> 3)) % 4, 100);
   const opened = await page();
-  await opened.evaluate(async (fileName, base64) => {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([bytes], fileName, { type: 'image/gif' }));
-    const canvas = document.getElementById('canvas');
-    canvas.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    canvas.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    await new Promise(resolve => setTimeout(resolve, 100));
-  }, name, picture.toString('base64'));
-  // The list is read again at the next directory command, which "C:" is.
-  const native = nativeRun(driveFolder({ [name]: picture }), 'C:{Enter}ONESEC~1.GIF{Enter} {Esc}');
-  await command(opened, 'C:');
-  await assertCanvas(opened, expectedScreen(native, 4), 'the list with the dropped picture');
+  await dropFiles(opened, [{ name, bytes: picture }]);
+  const native = nativeRun(driveFolder({ [name]: picture }), 'ONESEC~1.GIF{Enter} {Esc}');
+  await assertCanvas(opened, expectedScreen(native, 1), 'the list with the dropped picture', 5000);
   const milliseconds = await command(opened, 'ONESEC~1.GIF');
-  await assertCanvas(opened, expectedScreen(native, 17), 'the dropped picture');
+  await assertCanvas(opened, expectedScreen(native, 14), 'the dropped picture');
   assert.ok(milliseconds >= 900 && milliseconds <= 1500, `a delay of 1 s took ${milliseconds} ms`);
   await close(opened);
 });
@@ -142,11 +86,11 @@ test('while the screen has the focus the browser does not act on the keys the pr
   const opened = await page();
   // dispatchEvent is false when the page cancelled the key's default action.
   const cancelled = await opened.evaluate(() => {
-    const canvas = document.getElementById('canvas');
+    const room = document.getElementById('screen');
     const keys = [['F1', 'F1'], ['Tab', 'Tab'], ['Backspace', 'Backspace'], ['ArrowUp', 'ArrowUp'], [' ', 'Space'],
       ['F12', 'F12'], ['r', 'KeyR', true], ['c', 'KeyC', true]];
     return Object.fromEntries(keys.map(([key, code, ctrlKey]) => [`${ctrlKey ? 'Ctrl-' : ''}${code}`,
-      !canvas.dispatchEvent(new KeyboardEvent('keydown', { key, code, ctrlKey: !!ctrlKey, bubbles: true, cancelable: true }))]));
+      !room.dispatchEvent(new KeyboardEvent('keydown', { key, code, ctrlKey: !!ctrlKey, bubbles: true, cancelable: true }))]));
   });
   assert.deepEqual(cancelled, { F1: true, Tab: true, Backspace: true, ArrowUp: true, Space: true, F12: false,
     'Ctrl-KeyR': false, 'Ctrl-KeyC': true });
@@ -159,7 +103,7 @@ test('the address opens a picture and chooses the adapter; a bad choice is refus
   await assertCanvas(opened, expectedScreen(native, 1), 'HILLS16.GIF at start');
   await close(opened);
   for (const [query, option] of [['?adapter=hercules', '--adapter=hercules'], ['?adapter=ega&vram=1024', '--vram=1024']]) {
-    const refused = await openPage(chromium, site.address, query);
+    const refused = await openPage(session.chromium, session.site.address, query);
     await untilEnded(refused);
     const ended = await refused.evaluate(() => ({ status: velmo.status, text: document.getElementById('output').textContent }));
     const hostOptions = query.includes('ega') ? ['--adapter=ega', option] : [option];
@@ -171,12 +115,13 @@ test('the address opens a picture and chooses the adapter; a bad choice is refus
 
 test('an animation and an interlaced picture display progressively', async () => {
   const opened = await page();
-  // A slower processor, so that decoding lasts long enough for the 40 ms steps of drawing.
+  // A slower processor, so that decoding lasts several of the 40 ms steps of drawing.
   const session = await opened.createCDPSession();
   for (const sample of ['WEAVE.GIF', 'BOUNCE.GIF']) {
+    await opened.keyboard.type(sample);
     await opened.evaluate(() => { velmo.frames = []; });
-    await session.send('Emulation.setCPUThrottlingRate', { rate: 20 });
-    await command(opened, sample);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 40 });
+    await press(opened, 'Enter');
     await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     // For each picture drawn before the final one, how many rows of the final one it shows.
     const shown = await opened.evaluate(() => {

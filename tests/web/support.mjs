@@ -8,10 +8,10 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-export const webBuild = path.resolve(process.env.VELMO_WEB_BUILD || 'build-web');
+export const webPage = path.resolve(process.env.VELMO_WEB_PAGE || 'build-web-page');
 const native = process.env.VELMO_NATIVE;
 const textReference = process.env.VELMO_TEXT_REFERENCE;
-export const sampleDirectory = path.join(webBuild, 'samples');
+export const sampleDirectory = path.join(webPage, 'samples');
 
 // Every folder the tests make, for removeTemporaryFolders at the end.
 const temporaryFolders = [];
@@ -24,15 +24,17 @@ export function removeTemporaryFolders() {
   for (const folder of temporaryFolders.splice(0)) fs.rmSync(folder, { recursive: true, force: true });
 }
 
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png', '.gif': 'image/gif' };
 
-// Serves the build folder on a free local port, as any plain file server would.
-export async function serve() {
+// Serves the folder `root` on a free local port, as any plain file server would; stop()
+// closes it with its open connections, as a server that has gone away.
+export async function serve(root = webPage) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(webBuild, path.normalize(name === '/' ? '/index.html' : name));
+    const file = path.join(root, path.normalize(name.endsWith('/') ? `${name}index.html` : name));
     fs.readFile(file, (error, data) => {
-      if (error || !file.startsWith(webBuild)) {
+      if (error || !file.startsWith(root)) {
         response.writeHead(404);
         response.end();
         return;
@@ -42,7 +44,11 @@ export async function serve() {
     });
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+  const stop = () => new Promise(resolve => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { server, stop, address: `http://127.0.0.1:${server.address().port}/` };
 }
 
 // The installed Chromium, headless, with a profile of its own and no network of its own.
@@ -57,14 +63,48 @@ export async function launchBrowser() {
   return browser;
 }
 
-// A fresh page at `query` that fails the test on any console error or page error.
-export async function openPage(browser, address, query = '') {
-  const page = await browser.newPage();
+// A fresh page at `query` that notes every console error and page error in `problems`,
+// in a browser context of its own (its own storage, cache and service workers) unless
+// `defaultContext` is set (which the browser treats as a profile: apps install there
+// only). `setUp` runs on the page before it loads. Closing the page closes its context.
+export async function openPage(browser, address, query = '', { setUp = async () => {}, defaultContext = false } = {}) {
+  const context = defaultContext ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+  const page = await context.newPage();
   page.problems = [];
   page.on('console', message => { if (message.type() === 'error') page.problems.push(message.text()); });
   page.on('pageerror', error => page.problems.push(error.message));
+  if (!defaultContext) page.close = () => context.close();
+  await setUp(page);
   await page.goto(address + query);
   return page;
+}
+
+// Drops files on the page as a person would and waits until the page has dealt with them.
+// Each is { name, bytes } or { name, size, header }: `size` bytes of noise made in the page,
+// starting with the text `header`.
+export async function dropFiles(page, files) {
+  const additions = await page.evaluate(() => velmo.additions);
+  await page.evaluate(files => {
+    const transfer = new DataTransfer();
+    for (const { name, base64, size, header } of files) {
+      let bytes;
+      if (base64 !== undefined) {
+        bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+      } else {
+        bytes = new Uint8Array(size);
+        for (let i = 0, seed = 1; i < size; ++i) {
+          seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+          bytes[i] = seed >>> 24;
+        }
+        bytes.set(new TextEncoder().encode(header || ''));
+      }
+      transfer.items.add(new File([bytes], name, { type: 'image/gif' }));
+    }
+    const target = document.getElementById('screen');
+    target.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    target.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(file => (file.bytes ? { name: file.name, base64: file.bytes.toString('base64') } : file)));
+  await page.waitForFunction(n => velmo.additions > n, { timeout: 60000, polling: 10 }, additions);
 }
 
 // Until the run has started `count` key waits in all and waits now.
@@ -78,11 +118,10 @@ export async function untilEnded(page, timeout = 60000) {
 
 export async function canvasPixels(page) {
   const { width, height, data } = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const { width, height, data: pixels } = screen.pixels();
     let text = '';
     for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+    return { width, height, data: btoa(text) };
   });
   return { width, height, rgba: Buffer.from(data, 'base64') };
 }

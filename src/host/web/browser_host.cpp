@@ -6,16 +6,23 @@
 #include <array>
 #include <cmath>
 
+#include "host/terminal/colours.h"
 #include "host/web/dom_keys.h"
 #include "pc/keyboard.h"
 
 // The page's side (web/page.js) lives on the module object.
 // clang-format off
-EM_JS(void, ShowOnCanvas, (const uint8_t* rgba, int width, int height), {
-  Module.velmoShow(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// The screen as width x height palette indices and its palette of 32-bit RGBA words.
+EM_JS(void, ShowOnCanvas, (const uint8_t* indices, int width, int height, const uint32_t* palette, int colours), {
+  Module.velmoShow(HEAPU8.subarray(indices, indices + width * height), width, height,
+                   HEAPU32.subarray(palette >> 2, (palette >> 2) + colours));
 });
 EM_JS(void, StartTone, (uint32_t frequencyHz), { Module.velmoTone(frequencyHz); });
-EM_JS(void, WaitingForKey, (int waiting), { Module.velmoWaiting(waiting !== 0); });
+// The program starts (waiting) or ends a wait for a key; where the text cursor stands
+// then, row -1 when the screen is not text or the cursor is hidden.
+EM_JS(void, WaitingForKey, (int waiting, int cursorRow, int cursorColumn), {
+  Module.velmoWaiting(waiting !== 0, cursorRow, cursorColumn);
+});
 // The next queued key press, its key name and code copied into the buffers; -1 when none.
 // The result's bits: 1 Shift, 2 Ctrl, 4 Alt, the character from bit 8 up.
 EM_JS(int, NextKeyPress, (char* key, int keySize, char* code, int codeSize), {
@@ -49,25 +56,36 @@ bool Phase(double nowMs, double phaseMs) { return static_cast<uint64_t>(nowMs / 
 
 }  // namespace
 
-BrowserHost::BrowserHost() : vgaFont_(TextFont::Vga()), egaFont_(TextFont::Ega()) {}
+BrowserHost::BrowserHost() : vgaFont_(TextFont::Vga()), egaFont_(TextFont::Ega()) {
+  for (int colour = 0; colour < 16; ++colour) {
+    const Rgb rgb = TextColour(colour);
+    textPalette_.push_back({rgb.red, rgb.green, rgb.blue});
+  }
+}
 
 void BrowserHost::Present(pc::Machine& machine) {
-  pc::ScanOut screen = machine.Scanout();
   const double now = emscripten_get_now();
   lastPresentMs_ = now;
+  // The mode and the cells cost next to nothing; graphics modes are then scanned out as
+  // palette indices, which the page turns into pixels with one table look-up each.
+  pc::ScanOut screen = machine.Scanout(pc::ScanOutPicture::omitted);
   // The EGA's text has 14-line cells, the VGA's 16.
   const bool egaText = screen.text && screen.rows > 0 && screen.height / screen.rows == 14;
   const std::optional<TextFont>& font = egaText ? egaFont_ : vgaFont_;
-  Picture picture = screen.text && font ? RasterText(screen, *font, Phase(now, cursorPhaseMs), Phase(now, blinkPhaseMs))
-                                        : Picture{screen.width, screen.height, std::move(screen.rgb)};
-  if (picture.width == shown_.width && picture.height == shown_.height && picture.rgb == shown_.rgb) return;
-  const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-  rgba_.resize(pixels * 4);
-  for (size_t i = 0; i < pixels; ++i) {
-    std::copy_n(&picture.rgb[i * 3], 3, &rgba_[i * 4]);
-    rgba_[i * 4 + 3] = 255;
+  Screen picture;
+  if (screen.text && font) {
+    IndexedPicture colours = RasterTextColours(screen, *font, Phase(now, cursorPhaseMs), Phase(now, blinkPhaseMs));
+    picture = Screen{colours.width, colours.height, std::move(colours.indices), textPalette_};
+  } else {
+    screen = machine.Scanout(pc::ScanOutPicture::indexed);
+    picture = Screen{screen.width, screen.height, std::move(screen.indices), std::move(screen.palette)};
   }
-  ShowOnCanvas(rgba_.data(), picture.width, picture.height);
+  if (picture == shown_) return;
+  palette_.clear();
+  for (const auto& [red, green, blue] : picture.palette) {
+    palette_.push_back(0xFF000000u | uint32_t{blue} << 16 | uint32_t{green} << 8 | red);  // RGBA in memory order
+  }
+  ShowOnCanvas(picture.indices.data(), picture.width, picture.height, palette_.data(), static_cast<int>(palette_.size()));
   shown_ = std::move(picture);
 }
 
@@ -89,14 +107,16 @@ bool BrowserHost::TakeKeys(pc::Machine& machine) {
 }
 
 void BrowserHost::WaitForKey(pc::Machine& machine) {
-  WaitingForKey(1);
+  const pc::ScanOut screen = machine.Scanout(pc::ScanOutPicture::omitted);
+  const bool cursorShown = screen.text && screen.cursorVisible;
+  WaitingForKey(1, cursorShown ? screen.cursorRow : -1, cursorShown ? screen.cursorColumn : -1);
   do {
     Present(machine);
     // Wake for the next change of the cursor's phase, or a key.
     const double now = emscripten_get_now();
     Pause(static_cast<int>(cursorPhaseMs - std::fmod(now, cursorPhaseMs)) + 1, 1);
   } while (!TakeKeys(machine));
-  WaitingForKey(0);
+  WaitingForKey(0, -1, -1);
   // What the key starts gets its own 40 ms before the page is drawn again.
   lastPresentMs_ = emscripten_get_now();
 }

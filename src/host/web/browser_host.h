@@ -4,6 +4,7 @@
 // freezes and delays take their real time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,9 +30,18 @@ class BrowserHost : public pc::Host {
   // Hands the keys the page has queued to the machine; true if there were any.
   bool TakeKeys(pc::Machine& machine);
 
+  // A picture as the page takes it: indices into a palette of at most 256 colours.
+  struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint8_t> indices;
+    std::vector<std::array<uint8_t, 3>> palette;
+    bool operator==(const Screen&) const = default;
+  };
+
   std::optional<TextFont> vgaFont_, egaFont_;
-  Picture shown_;
-  std::vector<uint8_t> rgba_;
+  std::vector<std::array<uint8_t, 3>> textPalette_;  // the text colours, in their order
+  Screen shown_;
+  std::vector<uint32_t> palette_;  // shown_'s palette as the canvas's RGBA words
   double lastPresentMs_ = 0;
 };
 

@@ -6,31 +6,38 @@
 
 namespace frontend {
 
-Picture RasterText(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn) {
+IndexedPicture RasterTextColours(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn) {
   const int width = font.Width(), height = font.Height();
-  Picture picture{screen.columns * width, screen.rows * height, {}};
-  picture.rgb.resize(static_cast<size_t>(picture.width * picture.height * 3));
+  IndexedPicture picture{screen.columns * width, screen.rows * height, {}};
+  picture.indices.resize(static_cast<size_t>(picture.width * picture.height));
   for (int row = 0; row < screen.rows; ++row) {
     for (int column = 0; column < screen.columns; ++column) {
       const size_t cell = static_cast<size_t>(row * screen.columns + column);
       const uint8_t code = screen.characters[cell], attribute = screen.attributes[cell];
-      const Rgb background = TextColour((attribute >> 4) & 7);
+      const uint8_t background = (attribute >> 4) & 7, ink = attribute & 15;
       const bool hidden = (attribute & 0x80) != 0 && !blinkOn;
-      const Rgb ink = TextColour(attribute & 15);
       const bool cursorHere =
           cursorOn && screen.cursorVisible && screen.cursorColumn == column && screen.cursorRow == row;
       for (int y = 0; y < height; ++y) {
         const bool underline = cursorHere && y >= height - 2;
-        uint8_t* pixel = &picture.rgb[static_cast<size_t>(
-            ((row * height + y) * picture.width + column * width) * 3)];
-        for (int x = 0; x < width; ++x, pixel += 3) {
-          const Rgb colour = underline || (!hidden && font.Ink(code, x, y)) ? ink : background;
-          pixel[0] = colour.red;
-          pixel[1] = colour.green;
-          pixel[2] = colour.blue;
-        }
+        uint8_t* pixel = &picture.indices[static_cast<size_t>((row * height + y) * picture.width + column * width)];
+        for (int x = 0; x < width; ++x) pixel[x] = underline || (!hidden && font.Ink(code, x, y)) ? ink : background;
       }
     }
+  }
+  return picture;
+}
+
+Picture RasterText(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn) {
+  const IndexedPicture colours = RasterTextColours(screen, font, cursorOn, blinkOn);
+  Picture picture{colours.width, colours.height, {}};
+  picture.rgb.resize(colours.indices.size() * 3);
+  uint8_t* pixel = picture.rgb.data();
+  for (const uint8_t colour : colours.indices) {
+    const Rgb rgb = TextColour(colour);
+    *pixel++ = rgb.red;
+    *pixel++ = rgb.green;
+    *pixel++ = rgb.blue;
   }
   return picture;
 }

@@ -15,6 +15,12 @@ struct Picture {
   std::vector<uint8_t> rgb;  // width * height * 3
 };
 
+// A picture as colour numbers: the text colours of TextColour, for RasterTextColours.
+struct IndexedPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> indices;  // width * height
+};
+
 struct ViewRect {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const ViewRect&) const = default;
@@ -23,6 +29,8 @@ struct ViewRect {
 // The text screen in cells of the font's size. The cursor (an underline on the cell's last two
 // lines) and blinking characters show only in their "on" phase.
 Picture RasterText(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn);
+// The same picture as text colour numbers (0-15), for displays that keep a palette.
+IndexedPicture RasterTextColours(const pc::ScanOut& screen, const TextFont& font, bool cursorOn, bool blinkOn);
 
 // Where a picture goes in a window of windowWidth x windowHeight: the largest 4:3 rectangle
 // that fits, centred. `integer` snaps it to a whole multiple of baseWidth x baseHeight (the
