@@ -22,3 +22,11 @@ quoted_list("./;${FILES}" files)
 file(READ ${SOURCE_DIR}/web/service-worker.js worker)
 string(REPLACE "/*FILES*/" "${files}" worker "${worker}")
 file(WRITE ${OUTPUT_DIR}/service-worker.js "${worker}")
+
+# Files an earlier build left that are no longer the page's go, so that the folder holds
+# the page and nothing else.
+file(GLOB_RECURSE present RELATIVE ${OUTPUT_DIR} ${OUTPUT_DIR}/*)
+list(REMOVE_ITEM present ${FILES} service-worker.js)
+foreach(file ${present})
+  file(REMOVE ${OUTPUT_DIR}/${file})
+endforeach()

@@ -49,7 +49,9 @@ set_property(TARGET velmo_web APPEND PROPERTY LINK_DEPENDS ${text_fonts})
 # service worker with the list of every file it keeps for offline use, and the files that
 # go as they are.
 set(page_scripts web/screen.js web/picture_store.js web/keys.js web/page.js)
-set(page_static_files web/manifest.webmanifest web/icon.svg web/icon-192.png web/icon-512.png web/credits.html)
+# The project's icon, as the desktop has it.
+set(page_static_files web/manifest.webmanifest web/credits.html desktop/icons/hicolor/scalable/apps/velmo.svg
+  desktop/icons/hicolor/256x256/apps/velmo.png)
 file(GLOB sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.GIF)
 set(sample_names)
 foreach(sample ${sample_files})
