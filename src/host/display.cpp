@@ -31,13 +31,17 @@ constexpr DisplayRow displays[] = {
     {"window", "a window on the desktop", true, CreateWindow},
 };
 
-// A display that cannot run is passed over.
+// A display that cannot run is passed over. Without the module none can, and the note
+// says why, since a terminal or a desktop may well be there.
 std::unique_ptr<pc::Host> CreateAuto(const HostOptions& options, std::string& whyNot) {
-  for (const DisplayRow& display : displays)
-    if (display.triedByAuto)
-      if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
+  std::string noModule;
+  if (LoadDisplayModule(noModule) != nullptr)
+    for (const DisplayRow& display : displays)
+      if (display.triedByAuto)
+        if (std::unique_ptr<pc::Host> host = display.create(options, whyNot)) return host;
   if (options.snapshotDirectory.empty())
-    std::fputs("velmo: no display here; the run is headless (--snapshot=DIR writes its screens)\n", stderr);
+    std::fprintf(stderr, "velmo: %s; the run is headless (--snapshot=DIR writes its screens)\n",
+                 noModule.empty() ? "no display here" : noModule.c_str());
   return CreateHeadless(options, whyNot);
 }
 

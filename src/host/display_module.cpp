@@ -12,11 +12,11 @@ std::unique_ptr<pc::Host> OpenTerminal(const HostOptions& options, std::string& 
   return frontend::TerminalHost::Open({frontend::ParseGraphics(options.graphics), options.mute}, &whyNot);
 }
 
-std::unique_ptr<pc::Host> OpenWindow(const HostOptions& options, std::string&) {
+std::unique_ptr<pc::Host> OpenWindow(const HostOptions& options, std::string& whyNot) {
   const frontend::Scaling scaling = options.smooth    ? frontend::Scaling::smooth
                                     : options.integer ? frontend::Scaling::integer
                                                       : frontend::Scaling::sharp;
-  return frontend::WindowHost::Open({scaling, options.mute, options.display == "auto"});
+  return frontend::WindowHost::Open({scaling, options.mute, options.display == "auto"}, &whyNot);
 }
 
 constexpr DisplayModule module{OpenTerminal, OpenWindow};

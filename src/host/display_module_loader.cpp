@@ -15,8 +15,10 @@ struct Loaded {
 Loaded Load() {
   std::error_code fault;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", fault);
+  std::string looked;
   for (const char* place : {".", "../lib/velmo"}) {
-    const std::filesystem::path path = program.parent_path() / place / displayModuleFile;
+    const std::filesystem::path path = (program.parent_path() / place / displayModuleFile).lexically_normal();
+    looked += (looked.empty() ? "" : " or ") + path.parent_path().string();
     if (fault || !std::filesystem::exists(path)) continue;
     // Every symbol bound now: a module that does not fit this program fails here, with
     // the name of what it lacks, rather than in the middle of a run.
@@ -25,8 +27,8 @@ Loaded Load() {
     if (entry == nullptr) return {nullptr, dlerror()};
     return {entry(), {}};
   }
-  return {nullptr, "the terminal and window displays (" + std::string(displayModuleFile) + ") are not installed beside " +
-                       program.string()};
+  return {nullptr, "the terminal and window displays are not installed: " + std::string(displayModuleFile) +
+                       " is not in " + looked};
 }
 
 }  // namespace

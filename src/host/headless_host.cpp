@@ -58,8 +58,12 @@ void HeadlessHost::Watch(const pc::ScanOut& screen) {
   std::string error;
   if (export_ && !screen.text && !export_->PictureWait(screen, error)) Fail("the export", error);
   if (!outcome_.Over()) return;
-  if (!outcome_.PictureShown() && !outcome_.Message().empty())
+  if (!outcome_.PictureShown() && !outcome_.Message().empty()) {
     std::fprintf(stderr, "velmo: %s\n", outcome_.Message().c_str());
+    // The program's answer to a command it cannot read names no option or word.
+    if (outcome_.Message() == "Invalid command format")
+      std::fputs("velmo: velmo --help lists the options and how to name pictures\n", stderr);
+  }
   if (!export_) return;
   if (!outcome_.PictureShown()) {
     if (outcome_.Message().empty()) std::fputs("velmo: no picture was shown\n", stderr);

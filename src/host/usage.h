@@ -1,5 +1,5 @@
 // What --help prints: the synopsis, a line for each host option and each display (from
-// their tables), and where the program's own options are described.
+// their tables), the program's options as its help screens give them, and where to read more.
 #pragma once
 
 #include <string>

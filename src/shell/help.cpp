@@ -107,6 +107,23 @@ constexpr HelpScreen helpScreens[] = {
 };
 constexpr int screenCount = static_cast<int>(sizeof helpScreens / sizeof helpScreens[0]);
 
+}  // namespace
+
+std::string Optionshelp() {
+  std::string text;
+  for (int screen = 1; screen < screenCount; ++screen) {
+    for (int index = 0; index < helpScreens[screen].count; ++index)
+      for (const char* c = helpScreens[screen].texts[index].text; *c != '\0'; ++c) {
+        if (*c == '\r' || (*c == '%' && c[1] == '%')) continue;
+        text += *c;
+      }
+    if (!text.ends_with('\n')) text += '\n';
+  }
+  return text;
+}
+
+namespace {
+
 constexpr int keyEscape = 27;
 constexpr int keyF1 = 59;
 

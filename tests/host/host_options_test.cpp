@@ -143,11 +143,16 @@ TEST(HostOptionsTest, EveryDisplayOfTheTableIsAcceptedAndNamedWhenOneIsNot) {
   EXPECT_FALSE(Parse({})->displayNamed);
 }
 
-TEST(HostOptionsTest, HelpListsEveryHostOptionWithinEightyColumns) {
+TEST(HostOptionsTest, HelpListsEveryHostOptionAndEveryLetterOfTheProgramWithinEightyColumns) {
   const std::string help = host::HelpText();
   for (const host::HostOption& option : host::HostOptionTable())
     EXPECT_NE(help.find("\n  --" + std::string(option.name)), std::string::npos) << option.name;
   EXPECT_NE(help.find("man velmo"), std::string::npos);
+  for (const char* letter = optionString; *letter != '\0'; ++letter)
+    if (*letter != ':') {
+      EXPECT_NE(help.find("-" + std::string(1, *letter) + " "), std::string::npos) << *letter;
+    }
+  EXPECT_NE(help.find("vga256x"), std::string::npos) << "and the video modes";
   size_t start = 0;
   for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);

@@ -1,6 +1,7 @@
 // The velmo executable end to end: host options, the program's output and exit status.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/temporary_directory.h"
@@ -56,7 +57,7 @@ TEST_F(MainTest, HelpAndVersionPrintBeforeAnyScreenAndTheVersionIsTheTitleShown)
   Outcome help = RunVelmo({"--help", "SUNSET.GIF"}, drive_.Path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("Usage: velmo [host options] [options] [GIF file or directory]\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: velmo [host options] [options] [GIF files or directory]\n")) << help.out;
   EXPECT_NE(help.out.find("--export=FILE"), std::string::npos);
 
   Outcome version = RunVelmo({"--display=none", "--version"}, drive_.Path());
@@ -75,7 +76,7 @@ TEST_F(MainTest, AHeadlessCommandThatEndsWithTheProgramsMessageFails) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"NOTGIF.GIF", "velmo: File is not a GIF file\n"},
       {"NOPE.GIF", "velmo: No such file or directory\n"},
-      {"NOTGIF", "velmo: Invalid command format\n"},
+      {"NOTGIF", "velmo: Invalid command format\nvelmo: velmo --help lists the options and how to name pictures\n"},
   };
   for (const auto& [picture, message] : cases) {
     Outcome run = RunVelmo({"--display=none", "--mount=C:" + drive_.Path(), picture}, drive_.Path());
@@ -93,6 +94,38 @@ TEST_F(MainTest, AutoWithoutADisplayHintsAtSnapshots) {
   Outcome run = RunVelmo({"--mount=C:" + drive_.Path()}, drive_.Path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "velmo: no display here; the run is headless (--snapshot=DIR writes its screens)\n");
+}
+
+TEST_F(MainTest, AWindowWithoutADesktopIsRefusedAtOnceAndAutoRunsHeadless) {
+  const std::string refusal =
+      "velmo: no desktop to open a window on (no display server answers); use --display=terminal or --display=none\n";
+  // No display server named, and one named that is not there (the client libraries keep
+  // some allocations to the end, which the leak checker would count).
+  for (const std::vector<std::string>& environment :
+       {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:7919", "ASAN_OPTIONS=detect_leaks=0"}}) {
+    const auto start = std::chrono::steady_clock::now();
+    Outcome window = RunVelmo({"--display=window", "--mount=C:" + drive_.Path()}, drive_.Path(), environment);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err, refusal);
+    EXPECT_EQ(window.out, "");
+    Outcome automatic = RunVelmo({"--mount=C:" + drive_.Path()}, drive_.Path(), environment);
+    EXPECT_EQ(automatic.status, 0);
+    EXPECT_EQ(automatic.err, "velmo: no display here; the run is headless (--snapshot=DIR writes its screens)\n");
+  }
+}
+
+TEST_F(MainTest, WithoutItsDisplaysModuleAutoSaysWhereItLooked) {
+  TemporaryDirectory installed;
+  const std::string copy = installed.MakeDirectory("bin") + "/velmo";
+  std::filesystem::copy_file(VelmoPath(), copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  Outcome run =
+      frontend_test::StartedVelmo({"--mount=C:" + drive_.Path()}, {drive_.Path(), {}, {}, 0}, copy).Wait();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "velmo: the terminal and window displays are not installed: velmo-displays.so is not in " +
+                         installed.Path() + "/bin or " + installed.Path() +
+                         "/lib/velmo; the run is headless (--snapshot=DIR writes its screens)\n");
 }
 
 TEST_F(MainTest, CtrlBreakEndsTheProgramWithItsLine) {

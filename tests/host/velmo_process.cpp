@@ -48,7 +48,8 @@ void ReadBoth(int out, int err, std::string& outText, std::string& errText) {
 
 }  // namespace
 
-StartedVelmo::StartedVelmo(const std::vector<std::string>& words, const VelmoSettings& settings) {
+StartedVelmo::StartedVelmo(const std::vector<std::string>& words, const VelmoSettings& settings,
+                           const std::string& program) {
   std::string pattern = (std::filesystem::temp_directory_path() / "velmo-run-XXXXXX").string();
   int out[2], err[2];
   if (mkdtemp(pattern.data()) == nullptr || pipe(out) != 0 || pipe(err) != 0) return;
@@ -58,7 +59,7 @@ StartedVelmo::StartedVelmo(const std::vector<std::string>& words, const VelmoSet
     std::ofstream in(inPath, std::ios::binary);
     in << settings.input;
   }
-  std::vector<std::string> argumentText{VelmoPath()};
+  std::vector<std::string> argumentText{program};
   argumentText.insert(argumentText.end(), words.begin(), words.end());
   std::vector<char*> arguments, variables;
   for (std::string& word : argumentText) arguments.push_back(word.data());

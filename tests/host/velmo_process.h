@@ -30,7 +30,9 @@ struct VelmoSettings {
 // A velmo started and not yet waited for.
 class StartedVelmo {
  public:
-  StartedVelmo(const std::vector<std::string>& words, const VelmoSettings& settings);
+  // program: another executable, such as a copy of velmo elsewhere.
+  StartedVelmo(const std::vector<std::string>& words, const VelmoSettings& settings,
+               const std::string& program = VelmoPath());
   ~StartedVelmo();
   StartedVelmo(const StartedVelmo&) = delete;
   StartedVelmo& operator=(const StartedVelmo&) = delete;

@@ -14,6 +14,7 @@
 #include "pc/keyboard.h"
 #include "pc/pc.h"
 #include "support/pixel_index.h"
+#include "support/program_exit.h"
 #include "support/temporary_directory.h"
 
 namespace frontend {
@@ -189,15 +190,30 @@ int CountBreak() {
   return 1;  // go on
 }
 
-TEST_F(WindowHostTest, ClosingTheWindowIsCtrlBreak) {
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheRunWithStatusZeroAndSdlsQuitAloneIsCtrlBreak) {
   pc::Textmode(3);
   pc::Ctrlbrk(CountBreak);
   breaks = 0;
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  // What SDL makes of SIGINT: Ctrl-C where the run was started.
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
   PushText("k");
   EXPECT_EQ(pc::Getch(), 'k');
+  EXPECT_EQ(breaks, 1);
+
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+  event.type = SDL_QUIT;  // SDL's own, after the last window
+  SDL_PushEvent(&event);
+  PushText("k");
+  try {
+    pc::Getch();
+    ADD_FAILURE() << "the run goes on after the window is closed";
+  } catch (const testing_support::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
   EXPECT_EQ(breaks, 1);
 }
 
@@ -277,7 +293,7 @@ TEST_F(WindowHostTest, F11AndAltEnterToggleFullScreen) {
 
 TEST_F(WindowHostTest, TitleNamesThePictureWhileOneIsShown) {
   testing_support::TemporaryDirectory files;
-  files.WriteFile("SUNSET.GIF", "GIF89a");
+  files.WriteFile("Sunset at caf\xc3\xa9 \xff.gif", "GIF89a");
   pc::MachineConfig config;
   config.adapter = adapter_;
   config.mounts = {pc::Mount{'C', files.Path()}};
@@ -289,14 +305,15 @@ TEST_F(WindowHostTest, TitleNamesThePictureWhileOneIsShown) {
   ShowAndType("x");
   EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");
   // The program opens its picture, then shows it in a graphics mode.
-  pc::File* file = pc::Fopen("c:\\sunset.gif", "rb");
+  pc::File* file = pc::Fopen("c:\\sunset~1.gif", "rb");
   ASSERT_NE(file, nullptr);
   pc::Fclose(file);
   ShowAndType("x");
   EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");
   frontend_test::DrawQuarters();
   ShowAndType("x");
-  EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo - SUNSET.GIF");
+  // The host's name, not the DOS alias; a byte that is no UTF-8 shown as U+FFFD.
+  EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo - Sunset at caf\xc3\xa9 \xef\xbf\xbd.gif");
   pc::Textmode(3);
   ShowAndType("x");
   EXPECT_STREQ(SDL_GetWindowTitle(TheWindow()), "Velmo");

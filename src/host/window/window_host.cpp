@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/window/quiet_standard_error.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/speaker_audio.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
+#include "pc/pc.h"
 
 namespace frontend {
 
@@ -27,6 +29,30 @@ bool IsFullScreenKey(const SDL_Keysym& key) {
   return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT));
 }
 
+// Closing the window is the user's way out, as Esc is: the run ends normally, at once.
+[[noreturn]] void Close() { pc::Exitprogram(0); }
+
+// The last component of a host path, as UTF-8: a byte that is not part of a valid
+// sequence becomes U+FFFD, since the title must be UTF-8.
+std::string TitleName(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  std::string text;
+  for (size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool valid = length > 0 && at + length <= name.size();
+    for (size_t i = 1; valid && i < length; ++i) valid = (static_cast<unsigned char>(name[at + i]) & 0xC0) == 0x80;
+    if (valid && lead >= 0x20 && lead != 0x7F) {
+      text.append(name, at, length);
+      at += length;
+    } else {
+      text += "\xEF\xBF\xBD";
+      ++at;
+    }
+  }
+  return text;
+}
+
 void Deliver(pc::Machine& machine, const KeyEvent& event) {
   if (event.kind == KeyEvent::Kind::ctrlBreak) {
     machine.Keys().PressBreak();
@@ -39,18 +65,29 @@ void Deliver(pc::Machine& machine, const KeyEvent& event) {
 
 namespace {
 
-// Why no window opened, when one was asked for by name.
-std::nullptr_t NoWindow(const WindowOptions& options, const char* step) {
-  if (!options.desktopOnly) std::fprintf(stderr, "velmo: no window (%s: %s)\n", step, SDL_GetError());
+// Why no window opened, for a window asked for by name.
+std::nullptr_t NoWindow(std::string* whyNot, const std::string& reason) {
+  if (whyNot != nullptr) *whyNot = reason;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return nullptr;
 }
 
+std::nullptr_t NoWindow(std::string* whyNot, const char* step) {
+  return NoWindow(whyNot, std::string("no window (") + step + ": " + SDL_GetError() + ")");
+}
+
+// SDL falls back to drivers that draw nowhere when no display server answers: a window
+// there would be a run that nobody sees and that never ends. They serve only when asked for.
+bool DrawsNowhere(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
 }  // namespace
 
-std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
-  if (options.desktopOnly && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-      !std::getenv("SDL_VIDEODRIVER")) {
+std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options, std::string* whyNot) {
+  const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (options.desktopOnly && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !driverNamed) {
     return nullptr;
   }
   bool started;
@@ -58,7 +95,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
     QuietStandardError quiet;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
-  if (!started) return NoWindow(options, "video");
+  if (!started && !driverNamed) return NoWindow(whyNot, std::string(noDesktop));
+  if (!started) return NoWindow(whyNot, "video");
+  if (!driverNamed && DrawsNowhere(SDL_GetCurrentVideoDriver())) return NoWindow(whyNot, std::string(noDesktop));
   // Twice the natural size when the desktop has room for it.
   int scale = 2;
   SDL_Rect usable{};
@@ -68,11 +107,11 @@ std::unique_ptr<WindowHost> WindowHost::Open(const WindowOptions& options) {
   }
   SDL_Window* window = SDL_CreateWindow("Velmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         scale * textBaseWidth, scale * textBaseHeight, SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) return NoWindow(options, "window");
+  if (window == nullptr) return NoWindow(whyNot, "window");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
-    return NoWindow(options, "renderer");
+    return NoWindow(whyNot, "renderer");
   }
   return std::unique_ptr<WindowHost>(new WindowHost(window, renderer, options));
 }
@@ -168,9 +207,9 @@ void WindowHost::ToggleFullScreen() {
 }
 
 void WindowHost::ShowTitle(pc::Machine& machine, const pc::ScanOut& screen) {
-  // A graphics mode shows the picture the program opened last.
-  const std::string& picture = machine.Disk().LastOpened();
-  const std::string title = screen.text || picture.empty() ? "Velmo" : "Velmo - " + picture;
+  // A graphics mode shows the picture the program opened last, by its host name.
+  const std::string& picture = machine.Disk().LastOpenedHostPath();
+  const std::string title = screen.text || picture.empty() ? "Velmo" : "Velmo - " + TitleName(picture);
   if (title == title_) return;
   SDL_SetWindowTitle(window_, title.c_str());
   title_ = title;
@@ -184,6 +223,8 @@ bool WindowHost::HandleEvents(pc::Machine& machine, int timeoutMs) {
     wait = 0;  // take what is queued, then return
     switch (event.type) {
       case SDL_QUIT:
+        // Without a window closed first, this is SDL's word for SIGINT or SIGTERM:
+        // Ctrl-C where the run was started, which is Ctrl-Break.
         Deliver(machine, KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
         delivered = true;
         break;
@@ -207,10 +248,7 @@ bool WindowHost::HandleEvents(pc::Machine& machine, int timeoutMs) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           redraw_ = true;
         }
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          Deliver(machine, KeyEvent{KeyEvent::Kind::ctrlBreak, {}});
-          delivered = true;
-        }
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
         break;
       default: break;
     }

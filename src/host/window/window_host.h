@@ -1,6 +1,9 @@
 // The emulated PC in a window of its own: the screen at the 4:3 shape of its monitor, keys
-// from the window, the speaker on the audio device. Closing the window is Ctrl-Break; F11
-// and Alt+Enter toggle full screen. The title names the picture while one is shown.
+// from the window, the speaker on the audio device. Closing the window ends the run with
+// status 0 (pc::Exitprogram), as leaving the shell does, without the program's closing
+// words; F11 and Alt+Enter toggle full screen. The title names the picture by its host
+// name while one is shown. SDL's quit event without a closed window (its SIGINT) is
+// Ctrl-Break.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +39,12 @@ struct WindowOptions {
 
 class WindowHost : public pc::Host {
  public:
-  // nullptr when there is no display to open a window on.
-  static std::unique_ptr<WindowHost> Open(const WindowOptions& options);
+  // What a run that asked for a window is told when no display server answers.
+  static constexpr const char* noDesktop =
+      "no desktop to open a window on (no display server answers); use --display=terminal or --display=none";
+
+  // nullptr, and why in whyNot, when there is no display to open a window on.
+  static std::unique_ptr<WindowHost> Open(const WindowOptions& options, std::string* whyNot = nullptr);
   ~WindowHost() override;
 
   void WaitForKey(pc::Machine& machine) override;
