@@ -32,7 +32,8 @@ const velmo = window.velmo = {
   placement: screen.placement,
 };
 
-// name -> { bytes, added }: the samples, then what was dropped or picked (added).
+// name -> { bytes, added, kept }: the samples, then what was dropped or picked (added),
+// kept in the store for the next visit or not.
 const pictures = new Map();
 let module = null;
 let audio = null, oscillator = null, muted = false;
@@ -144,7 +145,8 @@ async function addFile(file, refusedByStore) {
   if (signature !== 'GIF87a' && signature !== 'GIF89a') return `${label} was not added: it is not a GIF picture`;
   const name = nameFor(file.name, bytes);
   if (name === null) return null;
-  pictures.set(name, { bytes, added: true });
+  const picture = { bytes, added: true, kept: false };
+  pictures.set(name, picture);
   try {
     writeToDrive(name, bytes);
   } catch (error) {
@@ -153,6 +155,7 @@ async function addFile(file, refusedByStore) {
   }
   try {
     await pictureStore.put(name, bytes);
+    picture.kept = true;
   } catch (error) {
     refusedByStore.push(error.message);
   }
@@ -177,12 +180,16 @@ async function addFiles(files) {
   keys.focus();
 }
 
+// A picture kept in the store stays when the store cannot forget it; one kept for this
+// visit only simply goes.
 async function removePicture(name) {
-  try {
-    await pictureStore.remove(name);
-  } catch (error) {
-    note(`${JSON.stringify(name)} stays: ${error.message}.`);
-    return;
+  if (pictures.get(name).kept) {
+    try {
+      await pictureStore.remove(name);
+    } catch (error) {
+      note(`${JSON.stringify(name)} stays: ${error.message}.`);
+      return;
+    }
   }
   pictures.delete(name);
   if (module && velmo.running) {
@@ -229,7 +236,7 @@ async function loadPictures() {
     pictures.set(name, { bytes: new Uint8Array(await response.arrayBuffer()), added: false });
   }
   try {
-    for (const { name, bytes } of await pictureStore.all()) pictures.set(name, { bytes, added: true });
+    for (const { name, bytes } of await pictureStore.all()) pictures.set(name, { bytes, added: true, kept: true });
   } catch (error) {
     note(`Pictures you add are kept for this visit only: ${error.message}.`);
   }

@@ -106,7 +106,7 @@ test('a picture dropped again under its name is there once; another under a take
   await close(opened);
 });
 
-test('a browser that refuses the store: pictures are added for this visit, and the note says so', async () => {
+test('a browser that refuses the store: pictures are added and removed for this visit, and the note says so', async () => {
   const refuse = page => page.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = () => { throw new DOMException('storage is turned off', 'SecurityError'); };
   });
@@ -115,6 +115,9 @@ test('a browser that refuses the store: pictures are added for this visit, and t
   await dropFiles(opened, [{ name: 'chequer.gif', bytes: chequer }]);
   assert.match(await note(opened), /Added for this visit only/);
   await assertCanvas(opened, listing({ 'chequer.gif': chequer }), 'listed all the same', 5000);
+  await opened.click('#added summary');
+  await opened.click('#added li button');
+  await assertCanvas(opened, listing(), 'and removed all the same', 5000);
   await close(opened);
 });
 

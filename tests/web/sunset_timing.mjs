@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { launchBrowser, removeTemporaryFolders, serve, untilKeyWait } from './support.mjs';
 
-const [native, ...pages] = process.argv.slice(2);
+const [native, ...pages] = process.argv.slice(2).map(argument => path.resolve(argument));
 const rounds = 12, kept = 8;
 const samples = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../samples');
 
@@ -20,7 +20,7 @@ function nativeRun(displays) {
   const keys = displays === 0 ? 'SUNSET.GIF{Esc}' : `SUNSET.GIF{Enter}${' {Enter}'.repeat(displays - 1)} {Esc}`;
   const start = performance.now();
   const run = spawnSync(native, ['--display=none', `--mount=C:${samples}`, `--keys=${keys}`], { cwd: samples, stdio: 'ignore' });
-  if (run.status !== 0) throw new Error(`${native} ended with ${run.status}`);
+  if (run.status !== 0) throw new Error(`${native}: ${run.error ? run.error.message : `status ${run.status}`}`);
   return performance.now() - start;
 }
 
