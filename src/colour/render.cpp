@@ -187,18 +187,32 @@ struct ColumnRun {
   int first, last;
 };
 
+// The first column from x on (right + 1 when there is none) whose pixel is, or with
+// transparent false is not, the transparent index. Eight pixels at a time are first
+// tested for holding the index at all, or only: most of a row is usually one or the other.
+int Findcolumn(const uint8_t* pixels, int left, int x, int right, bool transparent) {
+  const uint8_t transparentIndex = graphicControl.transparentIndex;
+  constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  for (; x + 8 <= right + 1; x += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, pixels + (x - left), sizeof eight);
+    const uint64_t differ = eight ^ (ones * transparentIndex);
+    const bool someEqual = ((differ - ones) & ~differ & highs) != 0;
+    if (transparent ? someEqual : differ != 0) break;
+  }
+  while (x <= right && (pixels[x - left] == transparentIndex) != transparent) ++x;
+  return x;
+}
+
 // The runs of screen columns whose picture pixel is not transparent, found once for all
 // screen rows of a picture row; returns their number. Only these are written, so that
 // the screen keeps what it shows under the transparent ones.
 int Opaqueruns(const uint8_t* pixels, int left, int right, ColumnRun* runs) {
-  const uint8_t transparentIndex = graphicControl.transparentIndex;
   int count = 0;
-  int x = left;
-  for (;;) {
-    while (x <= right && pixels[x - left] == transparentIndex) ++x;
-    if (x > right) return count;
-    const int first = x;
-    while (x <= right && pixels[x - left] != transparentIndex) ++x;
+  for (int x = left;;) {
+    const int first = Findcolumn(pixels, left, x, right, false);
+    if (first > right) return count;
+    x = Findcolumn(pixels, left, first, right, true);
     runs[count++] = {first, x - 1};
   }
 }
