@@ -1,14 +1,12 @@
 // A user's view of the whole run: the processor time of one process (user and system, from
 // wait4) that shows a picture headless, with and without its snapshot, against giflib's
-// gif2rgb converting the same file. The processes run one after the other in one run of
+// gif2rgb converting the same file; and of one that exports a small animation (50 x 50,
+// 30 frames) to PNG, against gifsicle decoding every frame and writing it again. The processes run one after the other in one run of
 // this program, so the ratios compare like with like; pin it (taskset) and interleave it
 // (--benchmark_enable_random_interleaving=true --benchmark_repetitions=N, N 30 or more) for
 // steady figures.
 // The start-up of the shell is timed on its own.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "process_time.h"
 #include "ratio_reporter.h"
 #include "support/gif_encoder.h"
 #include "support/photo.h"
@@ -28,30 +27,9 @@ namespace fs = std::filesystem;
 // Few runs in a row: interleaved repetitions then see a busy machine's swings alike.
 constexpr int runsPerRepetition = 5;
 
-// Runs the command with standard output and error on /dev/null; its processor seconds,
-// or a negative number when it could not run or failed.
-double ProcessSeconds(const std::vector<std::string>& command) {
-  std::vector<char*> arguments;
-  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
-  arguments.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(127);
-    execvp(arguments[0], arguments.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void Measure(benchmark::State& state, const std::vector<std::string>& command) {
   for (auto _ : state) {
-    const double seconds = ProcessSeconds(command);
+    const double seconds = TimeProcess(command).processor;
     if (seconds < 0) {
       state.SkipWithError("the command failed");
       return;
@@ -64,9 +42,8 @@ void Measure(benchmark::State& state, const std::vector<std::string>& command) {
 
 int main(int argumentCount, char** arguments) {
   benchmark::Initialize(&argumentCount, arguments);
-  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
-  const std::string velmo = (here / "velmo").string();
-  const fs::path scratch = fs::temp_directory_path() / ("velmo-whole-run-" + std::to_string(getpid()));
+  const std::string velmo = VelmoBeside();
+  const fs::path scratch = ScratchFolder("velmo-whole-run");
   fs::create_directories(scratch / "shots");
   const std::string photo = (scratch / "photo1920x1080.gif").string();
   {
@@ -87,6 +64,31 @@ int main(int argumentCount, char** arguments) {
           ->UseManualTime()
           ->Iterations(runsPerRepetition);
   }
+  // A small animation: a square crossing a 50 x 50 picture in 30 frames.
+  const std::string animation = (scratch / "anim50x50.gif").string();
+  {
+    giftest::Picture picture;
+    picture.width = picture.height = 50;
+    picture.globalTable = {{0, 0, 64}, {255, 200, 0}, {255, 255, 255}, {0, 160, 0}};
+    for (int i = 0; i < 30; ++i) {
+      giftest::Frame frame{0, 0, 50, 50, std::vector<uint8_t>(50 * 50), {}, false};
+      for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+          frame.indices[static_cast<size_t>(y * 50 + x)] =
+              static_cast<uint8_t>(x >= i && x < i + 20 && y >= 15 && y < 35 ? 1 + (x + y) % 3 : 0);
+      frame.delay = 4;
+      picture.frames.push_back(frame);
+    }
+    const std::vector<uint8_t> bytes = giftest::EncodeGif(picture);
+    std::ofstream(animation, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+  }
+  for (const auto& [program, command] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"gifsicle", {"gifsicle", "-U", animation, "-o", (scratch / "anim-out.gif").string()}},
+           {"velmo_export", {velmo, "--export=" + (scratch / "anim.png").string(), animation}}})
+    benchmark::RegisterBenchmark((program + "/anim50x50").c_str(), Measure, command)
+        ->UseManualTime()
+        ->Iterations(runsPerRepetition);
   // Start-up to the shell's first key wait, which the headless run answers with Esc: a
   // figure of its own, with no yardstick.
   benchmark::RegisterBenchmark("velmo_startup/samples", Measure,
@@ -95,7 +97,9 @@ int main(int argumentCount, char** arguments) {
       ->Iterations(runsPerRepetition);
   // The yardstick of "velmo/SUNSET/iterations:5/manual_time" is "gif2rgb/SUNSET/...".
   RatioReporter reporter(
-      {{"giflib's gif2rgb", [](const std::string& name) { return "gif2rgb" + name.substr(name.find('/')); }}});
+      {{"giflib's gif2rgb", [](const std::string& name) { return "gif2rgb" + name.substr(name.find('/')); }},
+       {"gifsicle -U (at most 3 for the export)",
+        [](const std::string& name) { return "gifsicle" + name.substr(name.find('/')); }}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   fs::remove_all(scratch);

@@ -131,6 +131,7 @@ struct WorkerResult {
   options.firstPicture = options.programArguments.size();
   options.programArguments.push_back(record.input);
   options.pictureEnd = options.programArguments.size();
+  options.listedAlone = true;
   options.exportPath = record.output;
   std::string error;
   std::error_code fault;
@@ -200,9 +201,10 @@ class Pool {
       for (BatchRecord& record : records_) Fail(record, std::string("cannot start: ") + std::strerror(errno));
       return counts_;
     }
+    const std::vector<size_t> order = LargestFirst();
     size_t next = 0;
     while (true) {
-      while (stoppedBy == 0 && next < records_.size() && running_ < slots_.size()) Launch(records_[next++]);
+      while (stoppedBy == 0 && next < order.size() && running_ < slots_.size()) Launch(records_[order[next++]]);
       if (running_ == 0) break;
       int status = 0;
       const pid_t pid = waitpid(-1, &status, 0);
@@ -218,6 +220,19 @@ class Pool {
     int messages = -1;
     std::chrono::steady_clock::time_point start;
   };
+
+  // The largest pictures start first, so that none of them is left to run alone at the end.
+  std::vector<size_t> LargestFirst() const {
+    std::vector<std::pair<off_t, size_t>> sizes;
+    for (size_t i = 0; i < records_.size(); ++i) {
+      struct stat status {};
+      sizes.emplace_back(stat(records_[i].input.c_str(), &status) == 0 ? status.st_size : 0, i);
+    }
+    std::stable_sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<size_t> order;
+    for (const auto& [size, index] : sizes) order.push_back(index);
+    return order;
+  }
 
   void Fail(BatchRecord& record, const std::string& message) {
     record.state = BatchRecord::State::failed;

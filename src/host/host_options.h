@@ -45,6 +45,7 @@ struct HostOptions {
   std::vector<std::string> programArguments;
   size_t firstPicture = 1, pictureEnd = 1;
   std::string picturePath;  // the host file the program is handed, once found (picture_argument.h)
+  bool listedAlone = false;  // one picture too on a drive that lists it alone (a batch's worker)
 };
 
 // The exit status of a run refused for its host options.

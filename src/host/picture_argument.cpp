@@ -133,7 +133,7 @@ bool ListPictures(HostOptions& options, std::string& error) {
 bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::string& error) {
   kind = PictureArgument::none;
   if (options.pictureEnd == options.firstPicture) return true;
-  if (options.pictureEnd - options.firstPicture > 1) {
+  if (options.pictureEnd - options.firstPicture > 1 || options.listedAlone) {
     if (!ListPictures(options, error)) return false;
     kind = PictureArgument::several;
     return true;

@@ -44,7 +44,8 @@ bool CheckExport(HostOptions& options, PictureArgument picture, std::string& err
     error = word + ": " + path + " is a directory";
   } else if (picture == PictureArgument::file && IdentityOf(path) == IdentityOf(options.picturePath)) {
     error = word + ": that is the picture itself; the export would replace it";
-  } else if (picture != PictureArgument::file && picture != PictureArgument::unknown) {
+  } else if (picture != PictureArgument::file && picture != PictureArgument::unknown &&
+             !(picture == PictureArgument::several && options.pictureEnd - options.firstPicture == 1)) {
     error = word + ": name the GIF file to export after the options";
   } else if (options.displayNamed && options.display != "none") {
     error = word + ": an export runs headless, not with --display=" + options.display;
