@@ -68,18 +68,17 @@ example() {
   done
 }
 
-count=0
-while IFS= read -r line; do
-  check "README: $line" example root "$line"
-  count=$((count + 1))
-done < <(readme_examples)
-check "the README has examples ($count)" [ "$count" -gt 0 ]
+# run_all SOURCE PLACE: runs every example line read from standard input.
+run_all() {
+  local source=$1 place=$2 line count=0
+  while IFS= read -r line; do
+    check "$source: $line" example "$place" "$line"
+    count=$((count + 1))
+  done
+  check "the $source has examples ($count)" [ "$count" -gt 0 ]
+}
 
-count=0
-while IFS= read -r line; do
-  check "manual page: $line" example samples "$line"
-  count=$((count + 1))
-done < <(manual_examples)
-check "the manual page has examples ($count)" [ "$count" -gt 0 ]
+run_all README root < <(readme_examples)
+run_all "manual page" samples < <(manual_examples)
 
 finish
