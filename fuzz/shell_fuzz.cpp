@@ -4,8 +4,13 @@
 // a valid end (it unwinds here); anything the sanitizers report, a hang or a crash is a
 // fault.
 //
-// The input is the program's arguments, a 00 byte, then the keys, followed by one byte
-// that chooses the board; without a 00 byte everything is keys. Printable characters are
+// The input is a command line, a 00 byte, then the keys, followed by one byte that chooses
+// the board; without a 00 byte everything is keys. The command line is split at blanks and
+// read by the host's own parse, as velmo reads its arguments: host options, the program's
+// options and picture paths (relative to drive C:'s folder, several making a drive of
+// their own) in any order; a command line the host refuses ends the input there. Of the
+// host options only those that shape the program's words and its memory count: the
+// drives, keys, board and files written stay the target's. Printable characters are
 // typed as they are, 0D is Enter, 1B Esc, 08 Backspace, 09 Tab; every byte from 80 on is a
 // named key (its low six bits choose it), pressed at once when bit 6 is set: the program
 // sees it while it draws or waits, not when it next reads a key. Other control bytes are
@@ -24,6 +29,8 @@
 #include "frame/state.h"
 #include "fuzz/fuzz_support.h"
 #include "host/headless_host.h"
+#include "host/host_options.h"
+#include "host/picture_argument.h"
 #include "host/key_script.h"
 #include "pc/dos.h"
 #include "pc/keyboard.h"
@@ -113,8 +120,8 @@ std::string ScriptOf(std::span<const uint8_t> keys) {
   return script;
 }
 
-// The program's arguments: words split at blanks, the program name first.
-std::vector<std::string> ArgumentsOf(std::span<const uint8_t> text) {
+// The command line's words, split at blanks, the program name first.
+std::vector<std::string> WordsOf(std::span<const uint8_t> text) {
   std::vector<std::string> words = {"velmo"};
   std::string word;
   for (uint8_t byte : text) {
@@ -129,6 +136,27 @@ std::vector<std::string> ArgumentsOf(std::span<const uint8_t> text) {
   return words;
 }
 
+// The program's arguments and the machine's drives as velmo makes them of a command line;
+// nullopt when the host refuses it.
+std::optional<host::HostOptions> CommandLineOf(std::span<const uint8_t> text, const std::vector<pc::Mount>& drives) {
+  const std::vector<std::string> words = WordsOf(text);
+  std::vector<const char*> list;
+  for (const std::string& word : words) list.push_back(word.c_str());
+  list.push_back(nullptr);
+  std::string error;
+  std::optional<host::HostOptions> options = host::ParseHostOptions(static_cast<int>(words.size()), list.data(), error);
+  if (!options || options->request != host::HostOptions::Request::run) return std::nullopt;
+  options->machine.mounts = drives;
+  options->machine.hostWorkingDirectory = drives.front().hostPath;
+  // As if velmo were started in C:'s folder (the process's own directory is the replay's).
+  for (size_t index = options->firstPicture; index < options->pictureEnd; ++index)
+    if (std::string& path = options->programArguments[index]; !path.starts_with('/'))
+      path = drives.front().hostPath + "/" + path;
+  host::PictureArgument picture = host::PictureArgument::none;
+  if (!host::PreparePictureArgument(*options, picture, error)) return std::nullopt;
+  return options;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -139,8 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> rest = trailer.Rest();
   const auto separator = std::find(rest.begin(), rest.end(), uint8_t{0});
   const bool hasArguments = separator != rest.end();
-  std::vector<std::string> arguments =
-      ArgumentsOf(hasArguments ? rest.first(static_cast<size_t>(separator - rest.begin())) : std::span<const uint8_t>());
+  std::optional<host::HostOptions> command = CommandLineOf(
+      hasArguments ? rest.first(static_cast<size_t>(separator - rest.begin())) : std::span<const uint8_t>(), drives);
+  if (!command) return 0;
+  std::vector<std::string>& arguments = command->programArguments;
   const std::span<const uint8_t> keys = hasArguments ? rest.subspan(static_cast<size_t>(separator - rest.begin()) + 1) : rest;
 
   std::string error;
@@ -150,11 +180,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A fresh machine per input: the shell changes drives and directories, takes far memory
   // for the whole run and may leave a Ctrl-Break pending, none of which must reach the next.
-  pc::MachineConfig config;
+  pc::MachineConfig config = command->machine;
   config.adapter = board.adapter;
   config.videoMemoryKB = board.videoMemoryKB;
-  config.mounts = drives;
-  config.hostWorkingDirectory = drives.front().hostPath;
   pc::Machine machine(config);
   machine.AttachHost(&host);
   pc::MakeCurrent(&machine);
