@@ -241,6 +241,15 @@ TEST_F(BatchExport, AFullFileSystemFailsEachPictureWithStatusThreeAndNoCutFile) 
   EXPECT_TRUE(Files(out_).empty());
 }
 
+TEST_F(BatchExport, AnOutputFolderThatCannotBeMadeFailsItsPictureAlone) {
+  root_.WriteFile("out/sub", "a file where a folder would be");
+  const Outcome run = Run({"--export-dir=" + out_, "sub/deep/BLINK.GIF", "QUARTERS.GIF"});
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("sub/deep/BLINK.GIF: cannot make " + out_ + "/sub/deep: "), std::string::npos) << run.err;
+  EXPECT_EQ(Files(out_).size(), 2u);  // the file in the way, and the other picture
+  EXPECT_TRUE(std::filesystem::exists(out_ + "/QUARTERS.png"));
+}
+
 // Any job runner splits the work through --files-from: GNU parallel's blocks of two
 // paths, run at once, write the same files as one run of the whole list.
 TEST_F(BatchExport, ParallelsSplitOfTheListWritesWhatOneRunWrites) {
