@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "support/temporary_directory.h"
 #include "velmo_process.h"
@@ -126,6 +127,40 @@ TEST_F(MainTest, WithoutItsDisplaysModuleAutoSaysWhereItLooked) {
   EXPECT_EQ(run.err, "velmo: the terminal and window displays are not installed: velmo-displays.so is not in " +
                          installed.Path() + "/bin or " + installed.Path() +
                          "/lib/velmo; the run is headless (--snapshot=DIR writes its screens)\n");
+}
+
+TEST_F(MainTest, OptionsAfterThePictureExportWhatTheSameOptionsBeforeItDo) {
+  // A photograph, whose 256 colours every one of these options changes.
+  drive_.MakeDirectory("pictures");
+  const std::string picture = "pictures/Sunset picture.gif";
+  std::filesystem::copy_file(std::string(VELMO_SOURCE_DIR) + "/samples/SUNSET.GIF", drive_.Path() + "/" + picture);
+  struct Case {
+    std::string name;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases{
+      {"before", {"-v", "vga256", "-b", "20", picture}},
+      {"after", {picture, "-v", "vga256", "-b", "20"}},
+      {"around", {"-v", "vga256", picture, "--mute", "-b", "20"}},
+      {"vga16 before", {"-v", "vga16", "-n", picture}},
+      {"vga16 after", {picture, "-v", "vga16", "-n"}},
+      {"plain", {picture}},
+  };
+  std::map<std::string, std::string> exports;
+  for (const Case& c : cases) {
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), "--export=" + drive_.Path() + "/out.png");
+    Outcome run = RunVelmo(words, drive_.Path());
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    exports[c.name] = ReadFile(drive_.Path() + "/out.png");
+    EXPECT_FALSE(exports[c.name].empty()) << c.name;
+  }
+  // Compared as a whole: a PNG's bytes would be no help in a message.
+  EXPECT_TRUE(exports["after"] == exports["before"]);
+  EXPECT_TRUE(exports["around"] == exports["before"]);
+  EXPECT_TRUE(exports["vga16 after"] == exports["vga16 before"]);
+  EXPECT_TRUE(exports["before"] != exports["plain"]) << "the options took effect";
+  EXPECT_TRUE(exports["vga16 before"] != exports["plain"]) << "the options took effect";
 }
 
 TEST_F(MainTest, CtrlBreakEndsTheProgramWithItsLine) {
