@@ -101,13 +101,15 @@ class WindowProgramTest : public ::testing::Test {
     }
     velmo_ = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmo").string();
     if (!std::filesystem::exists(velmo_)) GTEST_SKIP() << "velmo is not built";
-    // The server picks a free display and writes its number when it is ready.
+    // The server picks a free display and writes its number when it is ready. An X server
+    // resets whenever its last client leaves, closing any connection that arrives meanwhile;
+    // the polling clients below come and go while velmo connects, so it must not reset.
     int report[2];
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
                                  std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-nolisten",
-                                 "tcp"},
+                                 "tcp", "-noreset"},
         std::vector<std::string>{}, "/", report[1]);
     close(report[1]);
     std::string number;
@@ -126,7 +128,8 @@ class WindowProgramTest : public ::testing::Test {
     program_ = std::make_unique<Child>(std::vector<std::string>{velmo_, "--display=window", "--mute"},
                                        std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "ASAN_OPTIONS=detect_leaks=0"},
                                        files_.Path(), -1, files_.Path() + "/errors");
-    ASSERT_TRUE(WaitUntil([this] { return X("xdotool search --name '^Velmo$' >/dev/null"); }))
+    ASSERT_TRUE(WaitUntil([this] { return program_->Exited() || X("xdotool search --name '^Velmo$' >/dev/null"); }) &&
+                !program_->Exited())
         << "no window; velmo said: " << Errors();
   }
 
