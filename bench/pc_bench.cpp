@@ -1,6 +1,7 @@
 // Speed of the emulated display adapter against a yardstick from the same run: one
 // 640 x 480 frame written pixel by pixel through the register sequences the video driver
-// uses, compared with giflib decoding a 640 x 480 256-colour picture from memory.
+// uses, and one such frame scanned out as a host takes it, compared with giflib decoding
+// a 640 x 480 256-colour picture from memory.
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -23,7 +24,9 @@ constexpr int frameWidth = 640, frameHeight = 480;
 
 class CurrentMachine {
  public:
-  CurrentMachine() : machine_(Config()) { pc::MakeCurrent(&machine_); }
+  explicit CurrentMachine(pc::AdapterKind adapter = pc::AdapterKind::vga) : machine_(Config(adapter)) {
+    pc::MakeCurrent(&machine_);
+  }
   ~CurrentMachine() { pc::MakeCurrent(nullptr); }
   CurrentMachine(const CurrentMachine&) = delete;
   CurrentMachine& operator=(const CurrentMachine&) = delete;
@@ -35,9 +38,9 @@ class CurrentMachine {
   }
 
  private:
-  static pc::MachineConfig Config() {
+  static pc::MachineConfig Config(pc::AdapterKind adapter) {
     pc::MachineConfig config;
-    config.adapter = pc::AdapterKind::vga;
+    config.adapter = adapter;
     return config;
   }
   pc::Machine machine_;
@@ -101,6 +104,21 @@ void Chain4Frame(benchmark::State& state) {
   }
 }
 BENCHMARK(Chain4Frame)->Unit(benchmark::kMillisecond);
+
+// The Tseng ET4000's 640 x 480 256-colour packed mode, scanned out as palette indices.
+void PackedScanOut(benchmark::State& state) {
+  CurrentMachine machine(pc::AdapterKind::tseng4);
+  CurrentMachine::SetMode(0x2E);
+  for (auto _ : state) {
+    const pc::ScanOut screen = pc::Current().Scanout(pc::ScanOutPicture::indexed);
+    if (screen.width != frameWidth || screen.height != frameHeight) {
+      state.SkipWithError("mode 2Eh is not 640 x 480 here");
+      break;
+    }
+    benchmark::DoNotOptimize(screen.indices.data());
+  }
+}
+BENCHMARK(PackedScanOut)->Unit(benchmark::kMillisecond);
 
 // ---- giflib yardstick -------------------------------------------------------------
 

@@ -190,6 +190,25 @@ TEST_F(MachineTest, Chain4PutsByteAInPlaneAMod4AtAWithoutItsLowBits) {
   EXPECT_EQ(Peekb(0xA000, 0x0401), 0x81);
 }
 
+// Reading a run of linear bytes at once gives what reading them one by one gives,
+// across plane boundaries and across the wrap at the end of display memory.
+TEST_F(MachineTest, LinearByteRunsReadAsSingleBytesDo) {
+  SetMode(0x13);
+  for (uint32_t a = 0; a < 0x10000; a += 7) Pokeb(0xA000, static_cast<uint16_t>(a), static_cast<uint8_t>(a * 13 + 1));
+  const VideoAdapter& video = machine_.Video();
+  const uint32_t end = video.MemoryBytes();
+  struct Run {
+    uint32_t address, count;
+  };
+  for (const Run run : {Run{0, 1}, Run{1, 6}, Run{3, 320}, Run{0x1234, 4000}, Run{end - 5, 11}, Run{end + 9, 3}}) {
+    std::vector<uint8_t> bytes(run.count, 0xEE);
+    video.ReadLinearBytes(run.address, bytes.data(), run.count);
+    for (uint32_t i = 0; i < run.count; ++i) {
+      ASSERT_EQ(bytes[i], video.LinearByte(run.address + i)) << run.address << " + " << i;
+    }
+  }
+}
+
 // A chain-4 write reaches one plane, but through the whole pipeline: set/reset, the bit
 // mask with the latches, the map mask and the rotation all still apply.
 TEST_F(MachineTest, Chain4WritesGoThroughTheWholePipeline) {

@@ -239,6 +239,21 @@ void VgaPipeline::FillInBulk(uint32_t address, uint8_t value, uint32_t count) {
   for (uint32_t a = address; a != end; ++a) WriteRouted(a, value);
 }
 
+void VgaPipeline::ReadLinearBytes(uint32_t address, uint8_t* out, uint32_t count) const {
+  // The planes of a word sit in memory as its bytes in order (as byteBase_ takes them), so
+  // linear bytes run on contiguously up to the wrap.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(memory_.data());
+  const uint32_t mask = planeMask_ * 4 + 3;
+  while (count > 0) {
+    const uint32_t at = address & mask;
+    const uint32_t run = std::min(count, mask - at + 1);
+    std::memcpy(out, bytes + at, run);
+    out += run;
+    address += run;
+    count -= run;
+  }
+}
+
 void VgaPipeline::CopyInBulk(uint32_t address, const uint8_t* source, uint32_t count) {
   ++writes_;
   if (ByteRouted(address, count) && LivePath().route == WriteRoute::packedByte) {

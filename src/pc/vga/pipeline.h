@@ -69,6 +69,8 @@ class VgaPipeline : public PortDevice {
   }
   // Linear display-memory byte (4 x plane offset + plane), wrapped at the memory size.
   uint8_t LinearByte(uint32_t address) const { return PlaneByte(address & 3u, address >> 2); }
+  // count linear bytes from address on into out, as many LinearByte reads would give them.
+  void ReadLinearBytes(uint32_t address, uint8_t* out, uint32_t count) const;
   BankMapping CurrentMapping() const { return mapping_; }
   // How many CPU writes (port writes, memory writes, string stores) the adapter has taken:
   // a host that sees the same count again knows the screen has not changed since.

@@ -218,7 +218,7 @@ void RenderPacked(const VideoAdapter& video, const PackedDisplay& display, const
     const uint32_t rowStart = display.startByte + static_cast<uint32_t>(y) * display.pitchBytes;
     // Packed pixels are their own indices.
     if (uint8_t* row = canvas.IndexRow(y)) {
-      for (int x = 0; x < display.width; ++x) row[x] = video.LinearByte(rowStart + static_cast<uint32_t>(x));
+      video.ReadLinearBytes(rowStart, row, static_cast<uint32_t>(display.width));
       continue;
     }
     for (int x = 0; x < display.width; ++x) canvas.Put(x, y, video.LinearByte(rowStart + static_cast<uint32_t>(x)));
