@@ -51,6 +51,9 @@ namespace {
 constexpr double cursorPhaseMs = 16 * 1000.0 / 70, blinkPhaseMs = 32 * 1000.0 / 70;
 // Drawing in progress shows at most this often.
 constexpr double presentIntervalMs = 40;
+// The decoder polls between sub-blocks of a few microseconds each, and the clock is a call
+// out to the page that costs a good part of one: it is read at every 16th poll only.
+constexpr unsigned pollsPerClockRead = 16;
 
 bool Phase(double nowMs, double phaseMs) { return static_cast<uint64_t>(nowMs / phaseMs) % 2 == 0; }
 
@@ -122,6 +125,7 @@ void BrowserHost::WaitForKey(pc::Machine& machine) {
 }
 
 void BrowserHost::Poll(pc::Machine& machine) {
+  if (++polls_ % pollsPerClockRead != 0) return;
   if (emscripten_get_now() - lastPresentMs_ < presentIntervalMs) return;
   TakeKeys(machine);
   Present(machine);

@@ -43,6 +43,7 @@ class BrowserHost : public pc::Host {
   Screen shown_;
   std::vector<uint32_t> palette_;  // shown_'s palette as the canvas's RGBA words
   double lastPresentMs_ = 0;
+  unsigned polls_ = 0;  // since the start, to read the clock at some of them only
 };
 
 }  // namespace frontend
