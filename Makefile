@@ -113,8 +113,9 @@ uninstall:
 	  $(addprefix $(datadir)/,$(desktop_files))
 	rmdir --ignore-fail-on-non-empty $(moduledir) $(sampledir) $(docdir)
 
-# The Debian package, built in build-deb/ from a copy of the tree's files (git's list: the
-# committed ones and new ones not ignored), so that the tree itself stays clean: the source
+# The Debian package, built in build-deb/ from a copy of the files git tracks (as they stand
+# in the tree; what a run left in the tree, such as an example's output, stays out), so
+# that the tree itself stays clean: the source
 # package, velmo_VERSION_ARCH.deb and its debug symbols, build.log and lintian.log.
 DEB_BUILD := build-deb
 deb_version := $(shell sed -n '1s/^velmo (\(.*\)).*/\1/p' debian/changelog)
@@ -125,7 +126,7 @@ deb:
 	@git rev-parse --is-inside-work-tree >/dev/null 2>&1 || \
 	  { echo "make deb packs the files git lists, and this tree is not a git checkout"; exit 1; }
 	rm -rf $(DEB_BUILD) && mkdir -p $(deb_source)
-	git ls-files -z --cached --others --exclude-standard | \
+	git ls-files -z --cached | \
 	  tar --null -T - --ignore-failed-read -cf - | tar -xf - -C $(deb_source)
 	tar -C $(DEB_BUILD) --exclude=velmo-$(deb_upstream)/debian -cJf $(DEB_BUILD)/velmo_$(deb_upstream).orig.tar.xz \
 	  velmo-$(deb_upstream)
