@@ -45,8 +45,7 @@ class RenderTest : public ColourMachineTest {
     table_ = Table(colours);
     Adjustcolors(table_.data(), static_cast<int16_t>(colours.size()));
     Initpalette(table_.data(), static_cast<int16_t>(colours.size()));
-    lastRenderedRow = 10000;
-    lastRenderedScreenRow = 10000;
+    Startimage();
   }
 
   // Renders picture row `row` as `width` pixels of colour index `index`.
@@ -343,8 +342,7 @@ TEST_F(RenderTest, ScaledRowsFindTheirScreenRows) {
   EXPECT_EQ(lastRenderedScreenRow, 9);
   Expect(120, 2, [&](int, int) { return black; }, "below the range");
   // A first row beyond the start mark of 10000 is not drawn either.
-  lastRenderedRow = 10000;
-  lastRenderedScreenRow = 10000;
+  Startimage();
   Render(10001, 3);
   EXPECT_EQ(lastRenderedRow, 10000);
 }
