@@ -28,11 +28,27 @@ test('the shell shows the files of drive C: as the native display draws them', a
 test('a sample typed with Enter shows the native snapshot exactly, F1 the help', async () => {
   const opened = await page();
   const native = nativeRun(samples, 'SUNSET.GIF{Enter} {F1}');
-  await opened.evaluate(() => { velmo.tones = []; });
+  // How many pictures had been drawn as each tone started.
+  await opened.evaluate(() => {
+    velmo.tones = [];
+    velmo.frames = [];
+    window.framesAtTone = [];
+    const startTone = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      window.framesAtTone.push(velmo.frames.length);
+      return startTone.call(this);
+    };
+  });
   const milliseconds = await command(opened, 'SUNSET.GIF');
   console.log(`# Enter to the key wait after SUNSET.GIF, first run, its 30 ms tone included: ${milliseconds} ms`);
-  // The tone at the picture's end went to Web Audio, and ended.
+  // The tone at the picture's end went to Web Audio, and ended; it started with the whole
+  // picture on the canvas, which nothing drew again afterwards.
   assert.deepEqual(await opened.evaluate(() => velmo.tones), [2000, 0]);
+  const drawn = await opened.evaluate(() => ({ atTone: window.framesAtTone, frames: velmo.frames.length,
+    last: `${velmo.frames.at(-1).width}x${velmo.frames.at(-1).height}` }));
+  assert.deepEqual(drawn.atTone, [drawn.frames]);
+  assert.equal(drawn.last, '640x480');
+  await opened.evaluate(() => { velmo.frames = null; });
   await assertCanvas(opened, expectedScreen(native, 12), 'SUNSET.GIF');
   await press(opened, ' ');
   await press(opened, 'F1');

@@ -142,6 +142,11 @@ void BrowserHost::Sleep(pc::Machine& machine, uint32_t milliseconds) {
   lastPresentMs_ = emscripten_get_now();
 }
 
-void BrowserHost::Speaker(pc::Machine&, uint32_t frequencyHz) { StartTone(frequencyHz); }
+// The tone sounds with the screen as it stands: a beep that ends a picture comes once the
+// picture is there (starting the tone takes the page a good part of a millisecond).
+void BrowserHost::Speaker(pc::Machine& machine, uint32_t frequencyHz) {
+  if (frequencyHz != 0) Present(machine);
+  StartTone(frequencyHz);
+}
 
 }  // namespace frontend
