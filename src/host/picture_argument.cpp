@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame/options.h"
 #include "host/quoting.h"
 #include "pc/dos_directory.h"
 #include "pc/dos_listed_files.h"
@@ -128,10 +130,35 @@ bool ListPictures(HostOptions& options, std::string& error) {
   return true;
 }
 
+// With no picture before "--", the picture is the word after the program's options, as
+// its own scanner reads the whole list, when that word is one of those after "--".
+void FindPictureAfterDashes(HostOptions& options) {
+  const std::vector<std::string>& words = options.programArguments;
+  if (options.firstPicture != options.pictureEnd || words.size() == options.pictureEnd ||
+      words.size() >= static_cast<size_t>(INT16_MAX))
+    return;
+  std::vector<const char*> list;
+  for (const std::string& word : words) list.push_back(word.c_str());
+  list.push_back("");  // the scanner reads the last word of a list only up to its first letter
+  const int count = static_cast<int>(list.size());
+  list.push_back(nullptr);
+  Restartoptions();
+  int letter = 0;
+  while ((letter = Nextoption(count, list.data(), optionString)) != endOfOptions)
+    if (letter == ':' || letter == 0 || std::strchr(optionString, letter) == nullptr) break;
+  const size_t operand = static_cast<size_t>(wordIndex);
+  Restartoptions();
+  // An unknown option is the program's to report; the picture is looked for no further.
+  if (letter != endOfOptions || operand < options.pictureEnd || operand >= words.size()) return;
+  options.firstPicture = operand;
+  options.pictureEnd = operand + 1;
+}
+
 }  // namespace
 
 bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::string& error) {
   kind = PictureArgument::none;
+  FindPictureAfterDashes(options);
   if (options.pictureEnd == options.firstPicture) return true;
   if (options.pictureEnd - options.firstPicture > 1 || options.listedAlone) {
     if (!ListPictures(options, error)) return false;

@@ -123,6 +123,19 @@ TEST_F(ExportTest, APngIsThePicturesLastScreenPixelForPixel) {
   EXPECT_TRUE(exported->rgb == snapshot->rgb);
 }
 
+TEST_F(ExportTest, ThePictureMayComeAfterDoubleDashBehindTheProgramsOptions) {
+  for (const std::vector<std::string>& tail : {std::vector<std::string>{"--", "QUARTERS.GIF"},
+                                               std::vector<std::string>{"--", "-v", "vga256", "-n", "QUARTERS.GIF"},
+                                               std::vector<std::string>{"-n", "--", "-vvga256", "QUARTERS.GIF"}}) {
+    std::vector<std::string> words{"--export=" + Out("after.png")};
+    words.insert(words.end(), tail.begin(), tail.end());
+    const Outcome run = Run(words);
+    EXPECT_EQ(run.status, 0) << tail[1] << ": " << run.err;
+    EXPECT_TRUE(ReadPng(Out("after.png"))) << tail[1];
+    std::filesystem::remove(Out("after.png"));
+  }
+}
+
 TEST_F(ExportTest, AGifHoldsEveryScreenTheViewerWaitedOnWithItsTime) {
   const giftest::Picture animation = Animation();
   drive_.WriteFile("ANIM.GIF", Text(giftest::EncodeGif(animation)));
@@ -172,6 +185,7 @@ TEST_F(ExportTest, AFailedRunLeavesNoFile) {
       {{png}, 2, "velmo: " + png + ": name the GIF file to export after the options\n"},
       {{png, "-m"}, 2, "velmo: " + png + ": name the GIF file to export after the options\n"},
       {{png, "PICS"}, 2, "velmo: " + png + ": name the GIF file to export after the options\n"},
+      {{png, "--", "-n"}, 2, "velmo: " + png + ": name the GIF file to export after the options\n"},
       {{"--display=terminal", png, "QUARTERS.GIF"}, 2,
        "velmo: " + png + ": an export runs headless, not with --display=terminal\n"},
       {{png, "NOPE.GIF"}, 1, "velmo: No such file or directory\n"},
