@@ -269,7 +269,7 @@ ProgramOptionWord ScanProgramOption(std::string_view word) {
   return result;
 }
 
-std::string LetterText(int letter) { return Quoted("-" + std::string(1, static_cast<char>(letter))); }
+std::string LetterText(int letter) { return Quoted(std::string{'-', static_cast<char>(letter)}); }
 
 bool ReadProgramOption(std::string_view word, Words& words, std::vector<std::string>& programWords,
                        std::string& error) {

@@ -21,9 +21,11 @@ std::string HelpText() {
     left.resize(std::max<size_t>(left.size() + 2, 30), ' ');
     text += "  " + left + std::string(right) + "\n";
   };
-  for (const HostOption& option : HostOptionTable())
-    line("--" + std::string(option.name) + (option.value.empty() ? "" : "=" + std::string(option.value)),
-         option.meaning);
+  for (const HostOption& option : HostOptionTable()) {
+    std::string form = std::string("--").append(option.name);
+    if (!option.value.empty()) form.append("=").append(option.value);
+    line(std::move(form), option.meaning);
+  }
   text += "\nDisplays:\n";
   for (const DisplayRow& display : Displays()) line(std::string(display.name), display.meaning);
   text += "\nThe program's options (before or after the picture):\n" + Optionshelp();

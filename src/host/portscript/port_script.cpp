@@ -119,7 +119,7 @@ class Parser {
 
     PortStep step;
     step.line = line;
-    for (size_t i = 0; i < tokens.size(); ++i) step.text += (i ? " " : "") + std::string(tokens[i]);
+    for (size_t i = 0; i < tokens.size(); ++i) step.text.append(i ? " " : "").append(tokens[i]);
     const std::string operation = Lower(tokens[0]);
     const auto known = std::find_if(operationNames.begin(), operationNames.end(),
                                     [&](const auto& entry) { return entry.first == operation; });

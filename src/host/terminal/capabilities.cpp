@@ -78,7 +78,7 @@ QueryAnswers ParseQueryAnswers(std::string_view replies) {
   if (std::optional<std::string_view> attributes = ReplyParameters(replies, "?", 'c')) {
     answers.answered = true;
     // The first number is the terminal's class; sixel support is feature 4 after it.
-    const std::string features = ";" + std::string(*attributes) + ";";
+    const std::string features = std::string(";").append(*attributes).append(";");
     answers.sixel = features.find(";4;", features.find(';', 1)) != std::string::npos;
   }
   answers.kitty = replies.find("\x1b_Gi=31;OK") != std::string_view::npos;
