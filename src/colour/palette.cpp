@@ -25,14 +25,17 @@ namespace {
 
 constexpr int paletteRegisters = 16;
 
-bool Fixedpalettechosen() {
+// count is the size of the image's own table: a local table larger than the file's
+// global one (or one in a file without a global table) needs the fixed palette as well
+// when the mode cannot show all its colours.
+bool Fixedpalettechosen(int count) {
   const ViewSettings& settings = viewSettings;
   if (Positioneffectsset(settings) || settings.pixelation != 0) return true;
   if (screenColors == 16 && (settings.monochrome != 0 || settings.brightness != unsetValue ||
                              settings.contrast != unsetValue)) {
     return true;
   }
-  return gifPicture.pictureColors > screenColors;
+  return std::max<int>(gifPicture.pictureColors, count) > screenColors;
 }
 
 // Puts the darkest of the first count colours into hardware colour 0, the colour the
@@ -55,26 +58,6 @@ int Exchangedarkest(int count) {
   return darkest;
 }
 
-// Only 16 palette registers exist: a table entry beyond them is drawn with the nearest
-// of the 16 colours loaded, by the city-block distance of the maps.
-void Remapbeyondregisters(const uint8_t* colorTable, int count) {
-  for (int index = paletteRegisters; index < count; ++index) {
-    const uint8_t* colour = colorTable + 3 * index;
-    int best = 0;
-    int bestDistance = 0;
-    for (int entry = 0; entry < paletteRegisters; ++entry) {
-      const int distance = std::abs(colour[0] - hardwareColors[entry][0]) +
-                           std::abs(colour[1] - hardwareColors[entry][1]) +
-                           std::abs(colour[2] - hardwareColors[entry][2]);
-      if (entry == 0 || distance < bestDistance) {
-        best = entry;
-        bestDistance = distance;
-      }
-    }
-    colorRemap[index] = colorRemap[best];
-  }
-}
-
 void Loadpicture16(const uint8_t* colorTable, int count) {
   const int loaded = std::min(count, paletteRegisters);
   for (int index = 0; index < loaded; ++index) {
@@ -87,7 +70,6 @@ void Loadpicture16(const uint8_t* colorTable, int count) {
   }
   const int darkest = Exchangedarkest(loaded);
   std::swap(pictureRegisters16[0], pictureRegisters16[darkest]);
-  Remapbeyondregisters(colorTable, count);
   Setpaletteregisters(pictureRegisters16.data());
 }
 
@@ -107,7 +89,7 @@ void Loadpicture256(int count) {
 
 void Initpalette(const uint8_t* colorTable, int16_t colorCount) {
   const int count = std::clamp<int>(colorCount, 0, 256);
-  fixedPalette = Fixedpalettechosen() ? 1 : 0;
+  fixedPalette = Fixedpalettechosen(count) ? 1 : 0;
   switch (VideoType) {
     case EGA:
     case VGA16:

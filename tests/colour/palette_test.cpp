@@ -172,29 +172,31 @@ TEST_F(PaletteTest, SixteenColourPictureColoursIgnoreTheAdjustment) {
   EXPECT_EQ(Pixel(scanout, 3, 0), (Rgb{0, 0, 255}));
 }
 
-TEST_F(PaletteTest, SixteenColourModesDrawHigherIndicesWithTheNearestLoadedColour) {
-  Enter(AdapterKind::ega, EGA, 16);
-  std::vector<Rgb> colours(32, Rgb{255, 255, 255});
-  colours[0] = {255, 255, 255};
-  colours[4] = {0, 0, 0};
-  colours[7] = {255, 0, 0};
-  colours[9] = {0, 0, 255};
-  colours[20] = {250, 5, 5};   // nearest loaded: 7
-  colours[21] = {10, 10, 10};  // nearest loaded: 4, now hardware colour 0
-  colours[22] = {0, 0, 200};   // nearest loaded: 9
-  Load(Table(colours));
-  EXPECT_EQ(fixedPalette, 0);
-  EXPECT_EQ(colorRemap[0], 4);
-  EXPECT_EQ(colorRemap[4], 0);
-  EXPECT_EQ(colorRemap[20], 7);
-  EXPECT_EQ(colorRemap[21], 0);
-  EXPECT_EQ(colorRemap[22], 9);
-  const uint8_t row[3] = {colorRemap[20], colorRemap[21], colorRemap[22]};
-  Writescanline(0, 2, 0, row);
-  const pc::ScanOut scanout = Scanout();
-  EXPECT_EQ(Pixel(scanout, 0, 0), (Rgb{255, 0, 0}));
-  EXPECT_EQ(Pixel(scanout, 1, 0), (Rgb{0, 0, 0}));
-  EXPECT_EQ(Pixel(scanout, 2, 0), (Rgb{0, 0, 255}));
+// The image's own table counts as well as the file's global one: a local table the mode
+// cannot show whole (in a file with a small global table or none, pictureColors 0) takes
+// the fixed palette instead of its first 16 entries.
+TEST_F(PaletteTest, AnImagesOwnTableTooLargeForTheModeTakesTheFixedPalette) {
+  const struct {
+    const char* name;
+    int16_t type;
+    int16_t pictureColors;
+    size_t entries;
+    int16_t fixed;
+  } cases[] = {
+      {"VGA16, no global table, 256-entry local table", VGA16, 0, 256, 1},
+      {"EGA, no global table, 32-entry local table", EGA, 0, 32, 1},
+      {"VGA16, 2-entry global table, 32-entry local table", VGA16, 2, 32, 1},
+      {"VGA16, no global table, 16-entry local table", VGA16, 0, 16, 0},
+      {"EGA, 256-entry global table, 16-entry local table", EGA, 256, 16, 1},
+      {"VGA256, no global table, 256-entry local table", VGA256, 0, 256, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter(c.type == EGA ? AdapterKind::ega : AdapterKind::vga, c.type, c.pictureColors);
+    viewSettings = ViewSettings{};
+    Load(Table(std::vector<Rgb>(c.entries, Rgb{255, 255, 255})));
+    EXPECT_EQ(fixedPalette, c.fixed);
+  }
 }
 
 TEST_F(PaletteTest, AnUnresolvedTypeIsFatal) {

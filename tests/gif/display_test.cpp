@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/tables.h"
 #include "frame/settings.h"
 #include "gif/display.h"
 #include "gif/fatal_check.h"
@@ -127,6 +128,28 @@ TEST_F(DisplayTest, ImagesWithLocalTablesDrawOverEachOther) {
     const bool inside = x >= 100 && x < 164 && y >= 50 && y < 90;
     return inside ? At(second, second.localTable, x - 100, y - 50) : At(picture.frames[0], second.localTable, x, y);
   });
+}
+
+// A file without a global table whose one image has a 32-entry local table: black in
+// entries 0 .. 15, the fixed palette's colours in 16 .. 31, which the pixels use. The
+// 16-colour modes show the pixels' own colours, not the black of the first entries.
+TEST_F(DisplayTest, ALocalTableLargerThanTheModeShowsItsColoursInSixteenColours) {
+  Palette local(16, Rgb{0, 0, 0});
+  for (const auto& colour : fixedColors16) local.push_back({colour[0], colour[1], colour[2]});
+  for (const Mode* mode : {&egaMode, &vga16Mode}) {
+    SCOPED_TRACE(mode->name);
+    Picture picture;
+    picture.width = static_cast<uint16_t>(mode->width);
+    picture.height = static_cast<uint16_t>(mode->height);
+    Frame frame{0, 0, picture.width, picture.height, {}, local};
+    frame.indices.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (size_t i = 0; i < frame.indices.size(); ++i) {
+      frame.indices[i] = static_cast<uint8_t>(16 + (i % picture.width) * 16 / picture.width);
+    }
+    picture.frames.push_back(frame);
+    Show(EncodeGif(picture), *mode);
+    ExpectScreen([&](int x, int y) { return At(picture.frames[0], local, x, y); });
+  }
 }
 
 TEST_F(DisplayTest, TransparentPixelsKeepTheBackgroundFill) {
