@@ -9,7 +9,8 @@ namespace host {
 namespace {
 
 std::unique_ptr<pc::Host> CreateHeadless(const HostOptions& options, std::string&) {
-  return std::make_unique<HeadlessHost>(options.keys, options.snapshotDirectory, options.exportPath);
+  return std::make_unique<HeadlessHost>(options.keys, options.snapshotDirectory, options.exportPath,
+                                        options.pictureWord);
 }
 
 std::unique_ptr<pc::Host> CreateTerminal(const HostOptions& options, std::string& whyNot) {

@@ -1,15 +1,27 @@
 #include "host/headless_host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
+#include "host/quoting.h"
 #include "pc/keyboard.h"
 #include "pc/pc.h"
 #include "pc/vga/video_adapter.h"
 
 namespace host {
 
-HeadlessHost::HeadlessHost(KeyScript script, std::string snapshotDirectory, std::string exportPath)
-    : script_(std::move(script)) {
+namespace {
+
+// The program's messages about the command's own words rather than the picture it names.
+constexpr std::string_view commandMessages[] = {"Invalid command format", "Unknown option", "Unknown video mode"};
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(KeyScript script, std::string snapshotDirectory, std::string exportPath,
+                           std::string pictureWord)
+    : script_(std::move(script)), pictureWord_(std::move(pictureWord)) {
   if (!snapshotDirectory.empty()) snapshots_.emplace(std::move(snapshotDirectory));
   if (!exportPath.empty()) export_.emplace(std::move(exportPath));
 }
@@ -59,7 +71,11 @@ void HeadlessHost::Watch(const pc::ScanOut& screen) {
   if (export_ && !screen.text && !export_->PictureWait(screen, error)) Fail("the export", error);
   if (!outcome_.Over()) return;
   if (!outcome_.PictureShown() && !outcome_.Message().empty()) {
-    std::fprintf(stderr, "velmo: %s\n", outcome_.Message().c_str());
+    const std::string& message = outcome_.Message();
+    if (pictureWord_.empty() || std::ranges::find(commandMessages, message) != std::end(commandMessages))
+      std::fprintf(stderr, "velmo: %s\n", message.c_str());
+    else
+      std::fprintf(stderr, "velmo: %s: %s\n", Quoted(pictureWord_).c_str(), message.c_str());
     // The program's answer to a command it cannot read names no option or word.
     if (outcome_.Message() == "Invalid command format")
       std::fputs("velmo: velmo --help lists the options and how to name pictures\n", stderr);

@@ -29,8 +29,10 @@ class HeadlessHost : public pc::Host {
   static constexpr int commandFailedStatus = 1;
   static constexpr int runFailedStatus = 3;
 
-  // snapshotDirectory, exportPath empty: no snapshots, no export.
-  HeadlessHost(KeyScript script, std::string snapshotDirectory, std::string exportPath = {});
+  // snapshotDirectory, exportPath empty: no snapshots, no export. pictureWord: the picture
+  // path of the command line as typed, which names the picture in the program's message.
+  HeadlessHost(KeyScript script, std::string snapshotDirectory, std::string exportPath = {},
+               std::string pictureWord = {});
 
   void WaitForKey(pc::Machine& machine) override;
   void Poll(pc::Machine& machine) override;
@@ -51,6 +53,7 @@ class HeadlessHost : public pc::Host {
   [[noreturn]] void Fail(const std::string& what, const std::string& error);
 
   KeyScript script_;
+  std::string pictureWord_;
   std::optional<SnapshotWriter> snapshots_;
   std::optional<ScreenExport> export_;
   CommandOutcome outcome_;

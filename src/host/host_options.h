@@ -45,6 +45,7 @@ struct HostOptions {
   std::vector<std::string> programArguments;
   size_t firstPicture = 1, pictureEnd = 1;
   std::string picturePath;  // the host file the program is handed, once found (picture_argument.h)
+  std::string pictureWord;  // the one picture path as typed, found or not; empty: none named
   bool listedAlone = false;  // one picture too on a drive that lists it alone (a batch's worker)
 };
 

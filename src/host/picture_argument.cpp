@@ -168,6 +168,7 @@ bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::st
   std::vector<std::string>& words = options.programArguments;
   const size_t operand = options.firstPicture;
   const std::string path = words[operand];
+  options.pictureWord = path;
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     kind = PictureArgument::unknown;
@@ -180,6 +181,7 @@ bool PreparePictureArgument(HostOptions& options, PictureArgument& kind, std::st
       return true;
     }
     if (!StartIn(*directory, options.machine, error)) return false;
+    options.pictureWord.clear();
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(operand));
     options.pictureEnd = operand;
     kind = PictureArgument::directory;

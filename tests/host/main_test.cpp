@@ -75,8 +75,9 @@ TEST_F(MainTest, HelpAndVersionPrintBeforeAnyScreenAndTheVersionIsTheTitleShown)
 TEST_F(MainTest, AHeadlessCommandThatEndsWithTheProgramsMessageFails) {
   drive_.WriteFile("NOTGIF.GIF", "plain text");
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"NOTGIF.GIF", "velmo: File is not a GIF file\n"},
-      {"NOPE.GIF", "velmo: No such file or directory\n"},
+      {"NOTGIF.GIF", "velmo: NOTGIF.GIF: File is not a GIF file\n"},
+      {"NOPE.GIF", "velmo: NOPE.GIF: No such file or directory\n"},
+      {"gone/NOPE.GIF", "velmo: gone/NOPE.GIF: No such file or directory\n"},
       {"NOTGIF", "velmo: Invalid command format\nvelmo: velmo --help lists the options and how to name pictures\n"},
   };
   for (const auto& [picture, message] : cases) {

@@ -105,7 +105,7 @@ TEST_F(PictureArgumentTest, AMissingPathIsThePrograms) {
   // Handed on unchanged: the program answers with its message, which the run reports.
   Outcome run = Run({"pictures/nope.gif"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "velmo: No such file or directory\n");
+  EXPECT_EQ(run.err, "velmo: pictures/nope.gif: No such file or directory\n");
   std::vector<std::string> screen = TextRows(Shot("0001.txt"));
   ASSERT_EQ(screen.size(), 25u);
   EXPECT_EQ(Trimmed(screen[23]), " No such file or directory");
