@@ -21,6 +21,11 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// Up-to-date pictures are skipped at no cost: only exports make the rate.
+double Rate(const BatchCounts& counts, double seconds) {
+  return seconds > 0 ? static_cast<double>(counts.exported) / seconds : 0;
+}
+
 }  // namespace
 
 BatchProgress::BatchProgress(bool live) : live_(live) {}
@@ -37,12 +42,7 @@ void BatchProgress::Update(const BatchCounts& counts, bool force) {
   const Clock::time_point now = Clock::now();
   if (!force && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
   lastDrawn_ = now;
-  const double seconds = Seconds();
-  const double rate = seconds > 0 ? static_cast<double>(counts.Done()) / seconds : 0;
-  std::string line = std::to_string(counts.Done()) + "/" + std::to_string(counts.total) + " done, " +
-                     std::to_string(counts.failed) + " failed, " + Fixed(rate) + " pictures/s";
-  if (rate > 0) line += ", " + Duration(static_cast<double>(counts.total - counts.Done()) / rate) + " left";
-  std::fprintf(stderr, "\r\033[Kvelmo: %s", line.c_str());
+  std::fprintf(stderr, "\r\033[Kvelmo: %s", Line(counts, Seconds()).c_str());
   std::fflush(stderr);
   shown_ = true;
 }
@@ -53,13 +53,20 @@ void BatchProgress::Say(const std::string& line, const BatchCounts& counts) {
   Update(counts, true);
 }
 
+std::string BatchProgress::Line(const BatchCounts& counts, double seconds) {
+  const double rate = Rate(counts, seconds);
+  std::string line = std::to_string(counts.Done()) + "/" + std::to_string(counts.total) + " done, " +
+                     std::to_string(counts.failed) + " failed, " + Fixed(rate) + " pictures/s";
+  if (rate > 0) line += ", " + Duration(static_cast<double>(counts.total - counts.Done()) / rate) + " left";
+  return line;
+}
+
 std::string BatchProgress::Summary(const BatchCounts& counts, double seconds, const std::string& interruptedBy) {
   std::string text = interruptedBy.empty() ? "" : "stopped by " + interruptedBy + ": ";
   text += std::to_string(counts.exported) + " of " + std::to_string(counts.total) + " exported, " +
           std::to_string(counts.failed) + " failed";
   if (counts.skipped > 0) text += ", " + std::to_string(counts.skipped) + " up to date";
-  const double rate = seconds > 0 ? static_cast<double>(counts.exported + counts.failed) / seconds : 0;
-  return text + " in " + Fixed(seconds) + " s (" + Fixed(rate) + " pictures a second)";
+  return text + " in " + Fixed(seconds) + " s (" + Fixed(Rate(counts, seconds)) + " pictures a second)";
 }
 
 void BatchProgress::Finish(const BatchCounts& counts, const std::string& interruptedBy) {

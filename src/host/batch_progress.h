@@ -25,7 +25,9 @@ class BatchProgress {
   // The summary; interruptedBy names the signal that stopped the run, or is empty.
   void Finish(const BatchCounts& counts, const std::string& interruptedBy);
 
-  // The summary's text (without "velmo: "), for tests.
+  // The texts of the progress line and the summary (without "velmo: "), for tests. Their
+  // pictures a second are the pictures exported: skips and failures count as done only.
+  static std::string Line(const BatchCounts& counts, double seconds);
   static std::string Summary(const BatchCounts& counts, double seconds, const std::string& interruptedBy);
 
  private:
