@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of desktop/: host options and their values as the program being
-# completed lists them, GIF files and directories; an option the program gains completes
-# with no change to the script.
+# completed lists them, its video modes after -v, GIF files and directories; an option the
+# program gains completes with no change to the script.
 set -euo pipefail
 source "$(dirname "$0")/check.sh"
 velmo=${VELMO_BUILD_DIR:?the build tree whose program is completed}/velmo
@@ -48,6 +48,9 @@ done <<TABLE
 --mount=C:$p/s|$p/shots $p/sub
 $p/|$p/B.GIF $p/a.gif $p/shots $p/sub
 -m $p/a|$p/a.gif
+-v |aheada aheadb ativga chipstech ega everex oaktech paradise svga trident tseng tseng4 vga vga16 vga256 vga256x video7
+-m -v vga2|vga256 vga256x
+-v tseng $p/a|$p/a.gif
 --nosuch=|
 TABLE
 
