@@ -3,7 +3,12 @@
 // mostly never visits; filling them when the machine was made was most of its start-up.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -28,6 +33,27 @@ class ZeroedArray {
   size_t size() const { return count_; }
   T* begin() { return data(); }
   T* end() { return data() + count_; }
+
+  // Makes elements first .. first + count - 1 zero again. On Linux whole pages are handed
+  // back to the system, which gives fresh zero pages when they are next touched: clearing
+  // memory that a run never visits costs no page faults (elsewhere, as in the browser,
+  // madvise need not zero anything, so the span is written).
+  void Zero(size_t first, size_t count) {
+#ifdef __linux__
+    const auto begin = reinterpret_cast<uintptr_t>(data() + first);
+    const auto end = reinterpret_cast<uintptr_t>(data() + first + count);
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t pagesBegin = (begin + page - 1) & ~(page - 1);
+    const uintptr_t pagesEnd = end & ~(page - 1);
+    if (pagesBegin < pagesEnd &&
+        madvise(reinterpret_cast<void*>(pagesBegin), pagesEnd - pagesBegin, MADV_DONTNEED) == 0) {
+      std::fill(reinterpret_cast<uint8_t*>(begin), reinterpret_cast<uint8_t*>(pagesBegin), 0);
+      std::fill(reinterpret_cast<uint8_t*>(pagesEnd), reinterpret_cast<uint8_t*>(end), 0);
+      return;
+    }
+#endif
+    std::fill_n(data() + first, count, T{});
+  }
 
  private:
   struct Free {

@@ -100,7 +100,9 @@ struct ResultLine {
 };
 ResultLine Split(const std::string& text) {
   const size_t equals = text.find(" = ");
-  ResultLine result{text.substr(0, equals), equals == std::string::npos ? "" : text.substr(equals + 3)};
+  ResultLine result;
+  result.operation = text.substr(0, equals);
+  result.value = equals == std::string::npos ? "" : text.substr(equals + 3);
   if (const size_t hash = result.value.find(" #"); hash != std::string::npos) {
     result.source = result.value.substr(result.value.find_first_not_of("# ", hash));
     result.value.erase(result.value.find_last_not_of(' ', hash) + 1);

@@ -147,7 +147,7 @@ void VgaPipeline::ZeroLinear(uint32_t start, uint32_t count) {
     // Up to the end of display memory at a time, where the address wraps.
     const uint32_t first = word & planeMask_;
     const uint32_t run = std::min((start + count) / 4 - word, planeMask_ + 1 - first);
-    std::fill_n(memory_.begin() + first, run, PlaneWord{});
+    memory_.Zero(first, run);
     word += run;
   }
 }
