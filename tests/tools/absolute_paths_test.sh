@@ -30,14 +30,15 @@ check "no tracked file names an absolute home, work, root or temporary path" [ -
 # The pattern itself is checked on lines that must and must not match.
 matches() { printf '%s\n' "$1" | grep -qE "$path_pattern" && ! printf '%s\n' "$1" | grep -qE "$allowed_pattern"; }
 passes() { ! matches "$1"; }
-# The lines that must match write their first slash as @, so that this file passes itself.
+# The sample lines write a path's first slash as @, so that this file passes itself.
 for line in 'corpus=@work/shared/gif-corpus' 'cd @home/someone' '"@tmp/velmo-XXXXXX"' 'HOME=@root' \
   "open('@tmp')" 'x @work'; do
   line=${line/@//}
   check "finds: $line" matches "$line"
 done
-for line in 'https://example.org/home/page' '$source/../shared/work/x' 'dir=${TMPDIR:-/tmp}' \
+for line in 'https://example.org/home/page' '$source/../shared/work/x' 'dir=${TMPDIR:-@tmp}' \
   '/usr/share/doc' 'build/tmp/x' '~/work' 'temp_directory_path() / "x"'; do
+  line=${line/@//}
   check "passes: $line" passes "$line"
 done
 
